@@ -1,0 +1,171 @@
+# Shared by scripts/run, scripts/test and the end-to-end harness: the packages
+# this project needs, a private X server with gamma support, a private Wine prefix.
+# Every process started here is recorded by PID in a state folder and stopped by
+# that PID.
+
+PACKAGES=(
+  cmake ninja-build g++ libgtest-dev libbenchmark-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 fonts-wine
+  xserver-xorg-core xserver-xorg-video-dummy x11-utils imagemagick fonts-wqy-zenhei
+)
+
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+say() { printf '==> %s\n' "$*" >&2; }
+
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Xvfb has no gamma extension, so the display functions would fail there; Xorg
+# with the dummy driver keeps a real gamma ramp.
+write_xorg_config() {
+  cat >"$1" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 32768
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+  Modeline "1024x768" 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1024x768"
+  EndSubSection
+EndSection
+CONF
+}
+
+free_display_number() {
+  local n
+  for n in $(seq 40 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { echo "$n"; return 0; }
+  done
+  return 1
+}
+
+# start_xorg STATE_DIR: starts a private Xorg, records its PID and display.
+start_xorg() {
+  local state=$1 number attempt
+  mkdir -p "$state"
+  write_xorg_config "$state/xorg.conf"
+  for attempt in 1 2 3; do
+    number=$(free_display_number) || { say "no free display number"; return 1; }
+    setsid Xorg ":$number" -config "$state/xorg.conf" -configdir "$state" -logfile "$state/xorg.log" \
+      -nolisten tcp -noreset </dev/null >"$state/xorg.out" 2>&1 &
+    echo $! >"$state/xorg.pid"
+    echo ":$number" >"$state/display"
+    local waited
+    for waited in $(seq 1 100); do
+      if DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then return 0; fi
+      kill -0 "$(cat "$state/xorg.pid")" 2>/dev/null || break
+      sleep 0.1
+    done
+    stop_pid_file "$state/xorg.pid"
+  done
+  say "Xorg did not start; see $state/xorg.log"
+  return 1
+}
+
+# Environment for Wine in STATE_DIR's private prefix.
+wine_environment() {
+  local state=$1
+  export WINEPREFIX="$state/prefix"
+  export WINEDEBUG=-all
+  # No Mono/Gecko prompts; no host menu entries or .desktop files for the .lnk we make.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Wine 8 fails to save a .lnk with a Chinese name under a zh_CN locale.
+  export LC_ALL=C.UTF-8
+  # Keep Wine's desktop and home folders away from the user's own.
+  export HOME="$state/home"
+  export XDG_CONFIG_HOME="$state/home/.config" XDG_DATA_HOME="$state/home/.local/share"
+  mkdir -p "$HOME"
+  [ -f "$state/display" ] && export DISPLAY="$(cat "$state/display")"
+  return 0
+}
+
+# prepare_prefix STATE_DIR [framed]: makes the prefix once. With "framed" Wine
+# draws window frames itself, as there is no window manager to do it.
+prepare_prefix() {
+  local state=$1 framed=${2:-}
+  wine_environment "$state"
+  if [ ! -f "$WINEPREFIX/.prepared" ]; then
+    say "preparing a Wine prefix in $WINEPREFIX"
+    "$WINE64" wineboot -i >"$state/wineboot.log" 2>&1
+    # Wine's own fonts (Tahoma, Marlett for the caption buttons) are not copied
+    # into a new prefix by Debian's package.
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
+    for face in Tahoma 'Tahoma Bold' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+      "$WINE64" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f \
+        >>"$state/wineboot.log" 2>&1
+    done
+    if [ "$framed" = framed ]; then
+      "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$state/wineboot.log" 2>&1
+    fi
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.prepared"
+  fi
+}
+
+# start_wineserver STATE_DIR: a persistent server for the prefix, recorded by PID.
+start_wineserver() {
+  local state=$1
+  wine_environment "$state"
+  "$WINESERVER" -f -p </dev/null >"$state/wineserver.log" 2>&1 &
+  echo $! >"$state/wineserver.pid"
+  sleep 0.2
+}
+
+# stop_wine STATE_DIR: ends every Wine process of this private prefix, then its server.
+stop_wine() {
+  local state=$1
+  [ -d "$state/prefix" ] || return 0
+  (wine_environment "$state" && "$WINESERVER" -k) >/dev/null 2>&1 || true
+  stop_pid_file "$state/wineserver.pid"
+}
+
+stop_pid_file() {
+  local file=$1 pid
+  [ -f "$file" ] || return 0
+  pid=$(cat "$file")
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    local waited
+    for waited in $(seq 1 50); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$file"
+}
+
+stop_xorg() {
+  stop_pid_file "$1/xorg.pid"
+}

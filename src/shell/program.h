@@ -1,0 +1,5 @@
+#pragma once
+
+void programEntry();
+void onMainWindowCreated();
+void onMainWindowDestroyed();

@@ -1,0 +1,53 @@
+#pragma once
+// One run of the real program for one scenario: a fresh folder with its own
+// copy of the executable (and so its own Save.ini), the process, its window.
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Ramp = std::array<std::uint16_t, 768>;
+
+// The display's ramp as the X server keeps it (about 8 bits per entry).
+Ramp readDisplayRamp();
+bool writeDisplayRamp(const Ramp& ramp);
+Ramp gammaCurve(double gamma);
+// Largest difference between two ramps, entry by entry.
+int rampDistance(const Ramp& a, const Ramp& b);
+// One 8-bit step: what the X server may lose of an entry.
+constexpr int displayTolerance = 257;
+
+// Runs the message queue of this thread for a while, so its windows stay responsive.
+void pumpFor(DWORD milliseconds);
+
+class AppSession {
+public:
+    // Makes the scenario folder (named after the running test) and copies the program into it.
+    AppSession();
+    ~AppSession();  // terminates the program if a test left it running
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    const std::wstring& folder() const { return folder_; }
+    std::wstring exePath() const;
+
+    // Starts the program and waits until its main window is shown and idle.
+    void start();
+    HWND window() const { return window_; }
+    bool running() const;
+    // Closes the window the way its close button does.
+    void clickCloseButton();
+    // Waits for the process to end; returns its exit code, or STILL_ACTIVE on timeout.
+    DWORD waitForExit(DWORD milliseconds = 15000);
+
+private:
+    std::wstring folder_;
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+std::wstring environmentValue(const wchar_t* name);
+// Saves a PNG of the whole X screen under the build's screenshot folder.
+void takeScreenshot(const std::string& name);
