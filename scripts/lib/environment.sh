@@ -77,7 +77,7 @@ start_xorg() {
   for attempt in 1 2 3; do
     number=$(free_display_number) || { say "no free display number"; return 1; }
     setsid Xorg ":$number" -config "$state/xorg.conf" -configdir "$state" -logfile "$state/xorg.log" \
-      -nolisten tcp -noreset </dev/null >"$state/xorg.out" 2>&1 &
+      -nolisten tcp -noreset -s 0 -dpms </dev/null >"$state/xorg.out" 2>&1 &
     echo $! >"$state/xorg.pid"
     echo ":$number" >"$state/display"
     local waited
@@ -120,9 +120,11 @@ prepare_prefix() {
     # Wine's own fonts (Tahoma, Marlett for the caption buttons) are not copied
     # into a new prefix by Debian's package.
     cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # Chinese text falls back to WenQuanYi; its "Sharp" face carries hand-tuned
+    # bitmaps for the small sizes a dialog uses, which Wine renders cleanly.
     local link='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' face
     for face in Tahoma 'Tahoma Bold' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
-      "$WINE64" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei' /f \
+      "$WINE64" reg add "$link" /v "$face" /t REG_MULTI_SZ /d 'wqy-zenhei.ttc,WenQuanYi Zen Hei Sharp' /f \
         >>"$state/wineboot.log" 2>&1
     done
     if [ "$framed" = framed ]; then

@@ -1,4 +1,7 @@
+// Which handler each event runs: the layout's second table.
 #include "shell/events.h"
+#include "shell/help.h"
+#include "shell/layout.h"
 #include "shell/program.h"
 
 namespace {
@@ -6,20 +9,34 @@ namespace {
 struct Binding {
     EventSource source;
     Event event;
-    void (*run)();
+    void (*run)() = nullptr;
+    void (*runWith)(int) = nullptr;  // for events that carry an integer
 };
 
 constexpr EventSource mainWindow{SourceKind::mainWindow, 0};
+constexpr EventSource control(Control which) {
+    return {SourceKind::control, static_cast<int>(which)};
+}
+constexpr EventSource menuItem(MenuItem which) {
+    return {SourceKind::menuItem, static_cast<int>(which)};
+}
+
+using enum Control;
+using enum Event;
 
 const Binding bindings[] = {
-    {mainWindow, Event::created, onMainWindowCreated},
-    {mainWindow, Event::beingDestroyed, onMainWindowDestroyed},
+    {mainWindow, created, onMainWindowCreated},
+    {mainWindow, beingDestroyed, onMainWindowDestroyed},
+    {control(按钮7), click, showUsageHelp},
 };
 
 }  // namespace
 
-void raiseEvent(EventSource source, Event event, int, int) {
+void raiseEvent(EventSource source, Event event, int first, int) {
     for (const Binding& binding : bindings) {
-        if (binding.source == source && binding.event == event) binding.run();
+        if (binding.source != source || binding.event != event) continue;
+        if (binding.run) binding.run();
+        if (binding.runWith) binding.runWith(first);
+        return;
     }
 }

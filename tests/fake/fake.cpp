@@ -8,6 +8,21 @@
 
 FakePlatform fake;
 
+namespace {
+
+int screenToken;  // the fake context points here
+constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
+
+int index(Control control) {
+    return static_cast<int>(control);
+}
+
+void record(const std::string& entry) {
+    fake.log.push_back(entry);
+}
+
+}  // namespace
+
 void resetFake() {
     fake = FakePlatform{};
     fake.displayRamp.resize(768);
@@ -20,34 +35,84 @@ std::vector<std::string> loggedCallNames() {
     return names;
 }
 
-namespace {
-int screenToken;  // the fake context points here
-constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
-}  // namespace
+std::vector<std::string> loggedCalls(const std::vector<std::string>& names) {
+    std::vector<std::string> calls;
+    for (const std::string& entry : fake.log) {
+        if (std::find(names.begin(), names.end(), entry.substr(0, entry.find('('))) != names.end())
+            calls.push_back(entry);
+    }
+    return calls;
+}
+
+const char* nameOf(Control control) {
+    return layoutOf(control).name;
+}
+
+void fakeWindowFromLayout() {
+    fake.mainWindowExists = true;
+    fake.title = mainWindowSettings.title;
+    for (const ControlLayout& layout : controlLayout) {
+        fake.texts[index(layout.control)] = layout.text;
+        fake.textColors[index(layout.control)] = layout.textColor;
+        fake.sliderPositions[index(layout.control)] = layout.slider.position;
+        fake.checked[index(layout.control)] = 0;
+    }
+}
+
+void userMovesSlider(Control slider, int position) {
+    const SliderSettings& range = layoutOf(slider).slider;
+    position = std::clamp(position, range.minimum, range.maximum);
+    int& current = fake.sliderPositions[index(slider)];
+    if (current == position) return;
+    current = position;
+    raiseEvent({SourceKind::control, index(slider)}, Event::positionChanged);
+}
+
+void userClicks(Control control) {
+    if (layoutOf(control).kind == ControlKind::checkbox) fake.checked[index(control)] ^= 1;
+    raiseEvent({SourceKind::control, index(control)}, Event::click);
+}
+
+void userChoosesMenuItem(MenuItem item) {
+    raiseEvent({SourceKind::menuItem, static_cast<int>(item)}, Event::click);
+}
+
+void userMinimisesWindow() {
+    fake.windowState = windowStateMinimised;
+    raiseEvent(mainWindowSource, Event::placementChanged);
+}
+
+void trayNotifies(int kind) {
+    raiseEvent(mainWindowSource, Event::trayNotification, kind);
+}
+
+void hotkeyArrives(int id) {
+    raiseEvent({SourceKind::control, index(Control::标签6)}, Event::hotkey, id, 0);
+}
 
 // Display.
 
 ScreenContext getScreenContext() {
-    fake.log.push_back("getScreenContext");
+    record("getScreenContext");
     if (!fake.screenContextAvailable) return nullptr;
     ++fake.screenContextsHeld;
     return &screenToken;
 }
 
 void releaseScreenContext(ScreenContext context) {
-    fake.log.push_back("releaseScreenContext");
+    record("releaseScreenContext");
     if (context == &screenToken) --fake.screenContextsHeld;
 }
 
 bool getDeviceGammaRamp(ScreenContext context, std::uint16_t* entries) {
-    fake.log.push_back("getDeviceGammaRamp");
+    record("getDeviceGammaRamp");
     if (context != &screenToken || !fake.rampReadSucceeds) return false;
     std::copy(fake.displayRamp.begin(), fake.displayRamp.end(), entries);
     return true;
 }
 
 bool setDeviceGammaRamp(ScreenContext context, const std::uint16_t* entries) {
-    fake.log.push_back("setDeviceGammaRamp");
+    record("setDeviceGammaRamp");
     if (context != &screenToken) return false;
     fake.rampWrites.emplace_back(entries, entries + 768);
     if (!fake.rampWriteSucceeds) return false;
@@ -57,33 +122,125 @@ bool setDeviceGammaRamp(ScreenContext context, const std::uint16_t* entries) {
 
 // Toolkit.
 
+int getSliderPosition(Control slider) {
+    return fake.sliderPositions[index(slider)];
+}
+
+void setSliderPosition(Control slider, int position) {
+    record("setSliderPosition(" + std::string(nameOf(slider)) + "," + std::to_string(position) + ")");
+    // A trackbar keeps its position within its range.
+    const SliderSettings& range = layoutOf(slider).slider;
+    fake.sliderPositions[index(slider)] = std::clamp(position, range.minimum, range.maximum);
+}
+
+void setCaption(Control groupBox, const std::string& text) {
+    record("setCaption(" + std::string(nameOf(groupBox)) + "," + text + ")");
+    fake.texts[index(groupBox)] = text;
+}
+
+void setTextColor(Control label, Colorref color) {
+    record("setTextColor(" + std::string(nameOf(label)) + "," + std::to_string(color) + ")");
+    fake.textColors[index(label)] = color;
+}
+
+void setEditText(Control editBox, const std::string& text) {
+    record("setEditText(" + std::string(nameOf(editBox)) + "," + text + ")");
+    fake.texts[index(editBox)] = text;
+}
+
+int getChecked(Control checkbox) {
+    return fake.checked[index(checkbox)];
+}
+
+void setChecked(Control checkbox, int checked) {
+    record("setChecked(" + std::string(nameOf(checkbox)) + "," + std::to_string(checked) + ")");
+    fake.checked[index(checkbox)] = checked ? 1 : 0;
+}
+
+int getVisible() {
+    return fake.visible;
+}
+
+void setVisible(int visible) {
+    record("setVisible(" + std::to_string(visible) + ")");
+    fake.visible = visible ? 1 : 0;
+}
+
+int getWindowState() {
+    return fake.windowState;
+}
+
+void setWindowState(int state) {
+    record("setWindowState(" + std::to_string(state) + ")");
+    fake.windowState = state;
+}
+
+std::string getTitle() {
+    return fake.title;
+}
+
+std::vector<std::uint8_t> getIcon() {
+    return fake.icon;
+}
+
+NativeHandle nativeHandle() {
+    return 0x1000;
+}
+
+NativeHandle nativeHandle(Control control) {
+    return 0x2000 + static_cast<NativeHandle>(index(control));
+}
+
+void popupMenu() {
+    record("popupMenu");
+    ++fake.menuPopups;
+}
+
+void messageBox(const std::string& text, int flags, const std::string& title) {
+    record("messageBox(" + title + "," + std::to_string(flags) + ")");
+    fake.messageBoxes.push_back({text, flags, title});
+    if (fake.whileMessageBoxShows) fake.whileMessageBoxShows(fake.messageBoxes.back());
+}
+
+void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip) {
+    record("setTrayIcon(" + tip + ")");
+    fake.trayIconPresent = true;
+    fake.trayIcon = icon;
+    fake.trayTip = tip;
+}
+
+void removeTrayIcon() {
+    record("removeTrayIcon");
+    fake.trayIconPresent = false;
+}
+
 void loadMainWindow() {
-    fake.log.push_back("loadMainWindow");
-    fake.mainWindowExists = true;
+    record("loadMainWindow");
+    fakeWindowFromLayout();
     raiseEvent(mainWindowSource, Event::created);
+    fake.visible = 1;
 }
 
 void runMessageLoop() {
-    fake.log.push_back("runMessageLoop");
-    fake.messageLoopRunning = true;
+    record("runMessageLoop");
     if (fake.userSession) fake.userSession();
-    fake.messageLoopRunning = false;
 }
 
 void atProgramEnd(void (*routine)()) {
-    fake.log.push_back("atProgramEnd");
+    record("atProgramEnd");
     fake.programEndRoutine = routine;
 }
 
 void exitProgram(int code) {
-    fake.log.push_back("exitProgram(" + std::to_string(code) + ")");
+    record("exitProgram(" + std::to_string(code) + ")");
     fake.exitCode = code;
     if (fake.programEndRoutine) fake.programEndRoutine();
 }
 
 void destroyMainWindow() {
-    fake.log.push_back("destroyMainWindow");
+    record("destroyMainWindow");
     if (!fake.mainWindowExists) return;
     raiseEvent(mainWindowSource, Event::beingDestroyed);
     fake.mainWindowExists = false;
+    fake.trayIconPresent = false;  // the real toolkit takes the icon away with the window
 }

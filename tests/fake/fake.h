@@ -1,10 +1,20 @@
 #pragma once
 // A stand-in for the seam in the native test build. It records every call in
-// order and serves answers that a test scripts beforehand.
+// order, keeps the state a real window would keep, and serves answers that a
+// test scripts beforehand.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "shell/layout.h"
+
+struct MessageBoxCall {
+    std::string text;
+    int flags;
+    std::string title;
+};
 
 struct FakePlatform {
     // Every seam call, in order, as "name" or "name(args)".
@@ -18,18 +28,49 @@ struct FakePlatform {
     std::vector<std::vector<std::uint16_t>> rampWrites;  // every ramp handed to the display
     int screenContextsHeld = 0;
 
-    // Toolkit.
+    // The main window and its controls, as the toolkit would hold them.
     bool mainWindowExists = false;
-    bool messageLoopRunning = false;
-    std::function<void()> userSession;  // what the user does while the loop runs
+    std::array<std::string, controlCount> texts{};
+    std::array<int, controlCount> sliderPositions{};
+    std::array<Colorref, controlCount> textColors{};
+    std::array<int, controlCount> checked{};
+    int visible = 0;
+    int windowState = 0;
+    std::string title;
+    std::vector<std::uint8_t> icon{0, 0, 1, 0, 1, 0};  // some ICO bytes
+    bool trayIconPresent = false;
+    std::vector<std::uint8_t> trayIcon;
+    std::string trayTip;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::function<void(const MessageBoxCall&)> whileMessageBoxShows;  // the user's view of a modal box
+    int menuPopups = 0;
+
+    // The program's run.
+    std::function<void()> userSession;  // what the user does while the message loop runs
     void (*programEndRoutine)() = nullptr;
     int exitCode = -1;
 };
 
 extern FakePlatform fake;
 
-// A fresh fake: identity-like display ramp, empty log.
+// A fresh fake: identity-like display ramp, no window, empty log.
 void resetFake();
 
 // Names of the calls in the log, without arguments.
 std::vector<std::string> loggedCallNames();
+// The log entries whose name is one of the given ones, in order.
+std::vector<std::string> loggedCalls(const std::vector<std::string>& names);
+
+// Builds the window from the layout as the real toolkit does, without running
+// the created handler: for tests of single handlers.
+void fakeWindowFromLayout();
+
+// What a user does, delivered the way the toolkit delivers it.
+void userMovesSlider(Control slider, int position);  // raises positionChanged when it moved
+void userClicks(Control control);                    // a checkbox changes its tick first
+void userChoosesMenuItem(MenuItem item);
+void userMinimisesWindow();
+void trayNotifies(int kind);
+void hotkeyArrives(int id);
+
+const char* nameOf(Control control);

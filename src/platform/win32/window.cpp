@@ -2,34 +2,56 @@
 // Windows messages into toolkit events, and the message loop.
 #include <windows.h>
 
+#include <span>
+
+#include "platform/icon_file.h"
 #include "platform/toolkit.h"
+#include "platform/win32/internal.h"
 #include "platform/win32/text.h"
 #include "res/resource.h"
 #include "shell/events.h"
-#include "shell/layout.h"
+
+HWND mainWindow = nullptr;
 
 namespace {
 
 constexpr wchar_t mainWindowClass[] = L"ChenghuiScreenBrightnessWindow";
 constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
 
-HWND mainWindow = nullptr;
 void (*programEndRoutine)() = nullptr;
-
-int scaled(int pixelsAt96, UINT dpi) {
-    return MulDiv(pixelsAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
+HWND lastFocus = nullptr;
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (handleControlMessage(message, wParam, lParam, result)) return result;
+    if (handleTrayMessage(message, wParam, lParam)) return 0;
+
     switch (message) {
     case WM_CREATE:
         mainWindow = window;
+        createControls(window, GetDpiForWindow(window));
+        createMenu();
         raiseEvent(mainWindowSource, Event::created);
+        return 0;
+    case WM_COMMAND:
+        if (handleMenuCommand(wParam)) return 0;
+        break;
+    case WM_SIZE:
+        raiseEvent(mainWindowSource, Event::placementChanged);
+        return 0;
+    case WM_ACTIVATE:
+        // Give the focus back to the control that had it, as a dialog does.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            lastFocus = GetFocus();
+        } else {
+            SetFocus(lastFocus && IsChild(window, lastFocus) ? lastFocus : controlWindow(Control::滑块条1));
+        }
         return 0;
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                      suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        placeControls(HIWORD(wParam));
         return 0;
     }
     case WM_ENDSESSION:
@@ -39,6 +61,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         raiseEvent(mainWindowSource, Event::beingDestroyed);
+        removeTrayIconOf(window);
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
@@ -49,6 +72,14 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 }  // namespace
+
+UINT windowDpi() {
+    return mainWindow ? GetDpiForWindow(mainWindow) : USER_DEFAULT_SCREEN_DPI;
+}
+
+int scaled(int pixelsAt96, UINT dpi) {
+    return MulDiv(pixelsAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+}
 
 void loadMainWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -65,12 +96,12 @@ void loadMainWindow() {
     windowClass.lpszClassName = mainWindowClass;
     RegisterClassExW(&windowClass);
 
-    // Fixed-size window: the layout is absolute, so it can be minimised but not resized.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    // A fixed size: the layout is absolute, so the window minimises but does not resize.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
     const MainWindowSettings& settings = mainWindowSettings;
-    HWND window = CreateWindowExW(0, mainWindowClass, widen(settings.title).c_str(), style, settings.left,
-                                  settings.top, settings.outerWidth, settings.outerHeight, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, mainWindowClass, widen(settings.title).c_str(), style,
+                                  settings.left, settings.top, settings.outerWidth, settings.outerHeight,
+                                  nullptr, nullptr, instance, nullptr);
     if (!window) return;
     UINT dpi = GetDpiForWindow(window);
     SetWindowPos(window, nullptr, 0, 0, scaled(settings.outerWidth, dpi), scaled(settings.outerHeight, dpi),
@@ -82,7 +113,7 @@ void loadMainWindow() {
 void runMessageLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // Tab and arrow keys move between the controls as in a dialog.
+        // Tab and the arrow keys move between the controls as in a dialog.
         if (mainWindow && IsDialogMessageW(mainWindow, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -100,4 +131,48 @@ void exitProgram(int code) {
 
 void destroyMainWindow() {
     if (mainWindow) DestroyWindow(mainWindow);
+}
+
+int getVisible() {
+    return mainWindow && IsWindowVisible(mainWindow) ? 1 : 0;
+}
+
+void setVisible(int visible) {
+    ShowWindow(mainWindow, visible ? SW_SHOW : SW_HIDE);
+}
+
+int getWindowState() {
+    return mainWindow && IsIconic(mainWindow) ? windowStateMinimised : windowStateNormal;
+}
+
+void setWindowState(int state) {
+    if (state == windowStateMinimised) {
+        ShowWindow(mainWindow, SW_MINIMIZE);
+    } else if (IsIconic(mainWindow)) {
+        ShowWindow(mainWindow, SW_RESTORE);
+    }
+}
+
+std::string getTitle() {
+    wchar_t title[256] = {};
+    int length = GetWindowTextW(mainWindow, title, 256);
+    return narrow(std::wstring_view(title, static_cast<size_t>(length)));
+}
+
+std::vector<std::uint8_t> getIcon() {
+    HMODULE module = GetModuleHandleW(nullptr);
+    auto resourceBytes = [module](const wchar_t* name, const wchar_t* type) -> std::span<const std::uint8_t> {
+        HRSRC found = FindResourceW(module, name, type);
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const void* bytes = loaded ? LockResource(loaded) : nullptr;
+        if (!bytes) return {};
+        return {static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found)};
+    };
+    return iconFileFromGroup(resourceBytes(MAKEINTRESOURCEW(IDI_APP), RT_GROUP_ICON), [&](int id) {
+        return resourceBytes(MAKEINTRESOURCEW(id), RT_ICON);
+    });
+}
+
+NativeHandle nativeHandle() {
+    return reinterpret_cast<NativeHandle>(mainWindow);
 }

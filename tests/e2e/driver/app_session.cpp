@@ -176,15 +176,187 @@ DWORD AppSession::waitForExit(DWORD milliseconds) {
 void takeScreenshot(const std::string& name) {
     std::wstring folder = environmentValue(L"E2E_SCREENSHOT_DIR_UNIX");
     if (folder.empty()) return;
-    // ImageMagick's import is a Unix program; Wine starts it like any other.
-    std::wstring command = L"/usr/bin/import -window root \"" + folder + L"/" + widenAscii(name) + L".png\"";
+    pumpFor(700);  // let every window finish painting
+    std::wstring unixPath = folder + L"/" + widenAscii(name) + L".png";
+    std::wstring windowsPath = L"Z:" + unixPath;
+    for (wchar_t& c : windowsPath)
+        if (c == L'/') c = L'\\';
+    DeleteFileW(windowsPath.c_str());
+    // ImageMagick's import is a Unix program; Wine starts it like any other, but
+    // does not wait for it, so the picture is ready once its file stops growing.
+    std::wstring command = L"/usr/bin/import -window root \"" + unixPath + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &process)) {
-        WaitForSingleObject(process.hProcess, 15000);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    LONGLONG lastSize = -1;
+    for (int waited = 0; waited < 100; ++waited) {
+        pumpFor(100);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(windowsPath.c_str(), GetFileExInfoStandard, &data)) continue;
+        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (size > 0 && size == lastSize) return;
+        lastSize = size;
     }
+}
+
+HWND controlAt(HWND mainWindow, int layoutIndex) {
+    return GetDlgItem(mainWindow, firstControlId + layoutIndex);
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t text[1024] = {};
+    // WM_GETTEXT crosses processes; GetWindowText would not for controls.
+    SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+RECT clientRect(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetAncestor(control, GA_ROOT), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+namespace {
+
+void sendMouse(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void clickWindow(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    pumpFor(50);
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    pumpFor(50);
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    pumpFor(300);
+}
+
+void pressKeys(std::initializer_list<WORD> chord) {
+    std::vector<INPUT> inputs;
+    for (WORD key : chord) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = chord.end(); key != chord.begin();) {
+        --key;
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    pumpFor(300);
+}
+
+void pressKey(WORD virtualKey) {
+    pressKeys({virtualKey});
+}
+
+namespace {
+
+struct BoxSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    if (className(window) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Icon handles do not cross processes, so an icon is told by its pixels: those
+// on the screen against a standard icon drawn on the same background.
+std::vector<COLORREF> screenPixels(const RECT& area) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::vector<COLORREF> iconPixels(HICON icon, int width, int height, COLORREF background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+HWND waitForMessageBox(HWND owner, DWORD milliseconds) {
+    BoxSearch search{owner, nullptr};
+    DWORD end = GetTickCount() + milliseconds;
+    while (!search.found && static_cast<LONG>(end - GetTickCount()) > 0) {
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) pumpFor(50);
+    }
+    return search.found;
+}
+
+std::wstring messageBoxText(HWND box) {
+    return windowText(GetDlgItem(box, 0xFFFF));  // the message's static control
+}
+
+const wchar_t* messageBoxIcon(HWND box) {
+    HWND iconControl = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            iconControl = child;
+    }
+    if (!iconControl || !IsWindowVisible(iconControl)) return nullptr;
+    int size = GetSystemMetrics(SM_CXICON);
+    RECT area;
+    GetWindowRect(iconControl, &area);
+    area.right = area.left + size;
+    area.bottom = area.top + size;
+    std::vector<COLORREF> shown = screenPixels(area);
+    for (const wchar_t* standard : {IDI_INFORMATION, IDI_ERROR, IDI_WARNING, IDI_QUESTION}) {
+        if (iconPixels(LoadIconW(nullptr, standard), size, size, shown[0]) == shown) return standard;
+    }
+    return nullptr;
+}
+
+void dismissMessageBox(HWND box) {
+    HWND ok = GetDlgItem(box, IDOK);
+    if (!ok) ok = GetDlgItem(box, IDCANCEL);
+    clickWindow(ok);
 }

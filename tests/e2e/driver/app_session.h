@@ -51,3 +51,24 @@ private:
 std::wstring environmentValue(const wchar_t* name);
 // Saves a PNG of the whole X screen under the build's screenshot folder.
 void takeScreenshot(const std::string& name);
+
+// The program's controls are numbered in layout order from this id.
+constexpr int firstControlId = 100;
+HWND controlAt(HWND mainWindow, int layoutIndex);
+std::wstring windowText(HWND window);
+std::wstring className(HWND window);
+// A control's rectangle in its top-level window's client coordinates.
+RECT clientRect(HWND control);
+
+// A left click in the middle of a window, as the mouse delivers it.
+void clickWindow(HWND window);
+// Keys as the keyboard delivers them, to whatever has the focus.
+void pressKey(WORD virtualKey);
+void pressKeys(std::initializer_list<WORD> chord);
+
+// A message box owned by the given window, once it shows; nullptr after a timeout.
+HWND waitForMessageBox(HWND owner, DWORD milliseconds = 5000);
+std::wstring messageBoxText(HWND box);
+// The standard icon the box shows, as IDI_INFORMATION / IDI_ERROR / ..., or nullptr.
+const wchar_t* messageBoxIcon(HWND box);
+void dismissMessageBox(HWND box);

@@ -1,0 +1,116 @@
+// The main window's one notification-area icon, and the pointer gestures on it
+// reported as tray notification kinds: a left click 1, a double click 2, a right
+// click (or the context-menu key) 3.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/icon_file.h"
+#include "platform/toolkit.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/internal.h"
+#include "platform/win32/text.h"
+#include "shell/events.h"
+
+namespace {
+
+constexpr UINT trayCallbackMessage = WM_APP + 1;
+constexpr UINT trayIconId = 1;
+constexpr UINT_PTR singleClickTimer = 1;
+
+bool trayIconPresent = false;
+OwnedIcon trayIcon;
+std::wstring trayTip;
+// A double click also begins with a single one; the click waits until it is
+// clear that no second click follows.
+DWORD doubleClickUntil = 0;
+
+NOTIFYICONDATAW iconData(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = trayIconId;
+    return data;
+}
+
+bool addOrModify(DWORD action) {
+    NOTIFYICONDATAW data = iconData(mainWindow);
+    data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
+    data.uCallbackMessage = trayCallbackMessage;
+    data.hIcon = trayIcon.get();
+    lstrcpynW(data.szTip, trayTip.c_str(), ARRAYSIZE(data.szTip));
+    if (!Shell_NotifyIconW(action, &data)) return false;
+    if (action == NIM_ADD) {
+        data.uVersion = NOTIFYICON_VERSION_4;
+        Shell_NotifyIconW(NIM_SETVERSION, &data);
+    }
+    return true;
+}
+
+void reportKind(int kind) {
+    raiseEvent({SourceKind::mainWindow, 0}, Event::trayNotification, kind);
+}
+
+UINT taskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
+}  // namespace
+
+void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip) {
+    if (!mainWindow) return;
+    int size = GetSystemMetricsForDpi(SM_CXSMICON, windowDpi());
+    std::optional<IconImage> image = bestIconImage(icon, size);
+    trayIcon.reset(image ? CreateIconFromResourceEx(const_cast<BYTE*>(image->bits.data()),
+                                                    static_cast<DWORD>(image->bits.size()), TRUE, 0x00030000,
+                                                    size, size, LR_DEFAULTCOLOR)
+                         : nullptr);
+    trayTip = widen(tip);
+    trayIconPresent = trayIconPresent ? addOrModify(NIM_MODIFY) || addOrModify(NIM_ADD) : addOrModify(NIM_ADD);
+}
+
+void removeTrayIcon() {
+    if (mainWindow) removeTrayIconOf(mainWindow);
+}
+
+void removeTrayIconOf(HWND window) {
+    if (!trayIconPresent) return;
+    NOTIFYICONDATAW data = iconData(window);
+    Shell_NotifyIconW(NIM_DELETE, &data);
+    trayIconPresent = false;
+    KillTimer(window, singleClickTimer);
+}
+
+bool handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == trayCallbackMessage) {
+        switch (LOWORD(lParam)) {
+        case NIN_SELECT:
+            if (static_cast<LONG>(GetTickCount() - doubleClickUntil) < 0) return true;
+            SetTimer(mainWindow, singleClickTimer, GetDoubleClickTime(), nullptr);
+            return true;
+        case WM_LBUTTONDBLCLK:
+            KillTimer(mainWindow, singleClickTimer);
+            doubleClickUntil = GetTickCount() + GetDoubleClickTime();
+            reportKind(2);
+            return true;
+        case NIN_KEYSELECT:
+            reportKind(2);
+            return true;
+        case WM_CONTEXTMENU:
+            reportKind(3);
+            return true;
+        }
+        return true;
+    }
+    if (message == WM_TIMER && wParam == singleClickTimer) {
+        KillTimer(mainWindow, singleClickTimer);
+        reportKind(1);
+        return true;
+    }
+    // Explorer restarted: the icon it showed is gone, so put it back.
+    if (message == taskbarCreatedMessage() && taskbarCreatedMessage() != 0) {
+        if (trayIconPresent) trayIconPresent = addOrModify(NIM_ADD);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "app_session.h"
+
+#include <commctrl.h>
+
+namespace {
+
+enum Kind { groupBox, label, slider, button, checkbox, editBox };
+
+struct Expected {
+    const wchar_t* name;
+    Kind kind;
+    int x, y, width, height;  // in the client area, at 96 DPI
+    const wchar_t* text;
+    int rangeMin, rangeMax, position;  // sliders
+};
+
+// The window's controls as a user sees them, from top to bottom.
+const Expected controls[] = {
+    {L"分组框1", groupBox, 6, 8, 384, 56, L"亮度整体调节 [亮度:100]"},
+    {L"标签1", label, 14, 24, 16, 24, L"暗"},
+    {L"滑块条1", slider, 30, 24, 338, 25, L"", 0, 200, 100},
+    {L"标签2", label, 368, 24, 16, 24, L"亮"},
+    {L"分组框2", groupBox, 6, 72, 384, 100, L"颜色调节[R:0,G:0,B:0]"},
+    {L"标签3", label, 14, 89, 16, 24, L"R"},
+    {L"滑块条2", slider, 24, 91, 352, 25, L"", 0, 100, 50},
+    {L"标签5", label, 14, 114, 16, 24, L"G"},
+    {L"滑块条3", slider, 24, 115, 352, 25, L"", 0, 100, 50},
+    {L"标签7", label, 14, 139, 16, 24, L"B"},
+    {L"滑块条4", slider, 24, 139, 352, 25, L"", 0, 100, 50},
+    {L"分组框3", groupBox, 6, 176, 384, 88, L"模式选择 Alt+F9正常模式 Alt+F10夜间模式 Alt+F11游戏模式"},
+    {L"按钮1", button, 14, 194, 80, 24, L"正常模式"},
+    {L"按钮2", button, 110, 194, 80, 24, L"夜间模式"},
+    {L"按钮3", button, 206, 194, 80, 24, L"游戏模式"},
+    {L"按钮4", button, 302, 194, 80, 24, L"载入色彩"},
+    {L"标签4", label, 16, 228, 80, 22, L"已保存的色彩："},
+    {L"编辑框1", editBox, 104, 226, 88, 24, L"0,0,0"},
+    {L"按钮5", button, 206, 226, 80, 24, L"保存当前色彩"},
+    {L"按钮6", button, 302, 226, 80, 24, L"清除"},
+    {L"选择框1", checkbox, 8, 272, 120, 16, L"开机自动运行软件"},
+    {L"选择框2", checkbox, 136, 272, 136, 16, L"运行后载入保存色彩"},
+    {L"按钮7", button, 302, 267, 80, 23, L"使用帮助"},
+    {L"标签6", label, 304, 296, 80, 24, L""},
+};
+
+const wchar_t* classOf(Kind kind) {
+    switch (kind) {
+    case groupBox:
+    case button:
+    case checkbox: return L"Button";
+    case label: return L"Static";
+    case slider: return L"msctls_trackbar32";
+    case editBox: return L"Edit";
+    }
+    return L"";
+}
+
+LONG buttonType(HWND control) {
+    return GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+}
+
+int countChildren(HWND window) {
+    int count = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++count;
+    return count;
+}
+
+TEST(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
+    AppSession app;
+    app.start();
+    ASSERT_FALSE(HasFailure());
+    HWND window = app.window();
+
+    EXPECT_EQ(countChildren(window), 24);
+    EXPECT_EQ(GetMenu(window), nullptr) << "no menu bar";
+    for (int i = 0; i < 24; ++i) {
+        const Expected& e = controls[i];
+        SCOPED_TRACE(e.name);
+        HWND control = controlAt(window, i);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(GetParent(control), window);
+        EXPECT_EQ(className(control), classOf(e.kind));
+        RECT r = clientRect(control);
+        EXPECT_EQ(r.left, e.x);
+        EXPECT_EQ(r.top, e.y);
+        EXPECT_EQ(r.right - r.left, e.width);
+        EXPECT_EQ(r.bottom - r.top, e.height);
+        EXPECT_TRUE(IsWindowVisible(control));
+        EXPECT_TRUE(IsWindowEnabled(control));
+        if (e.kind != slider) EXPECT_EQ(windowText(control), e.text);
+        bool focusable = e.kind == slider || e.kind == button || e.kind == checkbox || e.kind == editBox;
+        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, focusable);
+        switch (e.kind) {
+        case groupBox: EXPECT_EQ(buttonType(control), BS_GROUPBOX); break;
+        case button: EXPECT_EQ(buttonType(control), BS_PUSHBUTTON); break;
+        case checkbox:
+            EXPECT_EQ(buttonType(control), BS_AUTOCHECKBOX);
+            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+            break;
+        case slider:
+            EXPECT_EQ(SendMessageW(control, TBM_GETRANGEMIN, 0, 0), e.rangeMin);
+            EXPECT_EQ(SendMessageW(control, TBM_GETRANGEMAX, 0, 0), e.rangeMax);
+            EXPECT_EQ(SendMessageW(control, TBM_GETPOS, 0, 0), e.position);
+            EXPECT_EQ(SendMessageW(control, TBM_GETPAGESIZE, 0, 0), i == 2 ? 5 : 1);
+            EXPECT_EQ(SendMessageW(control, TBM_GETLINESIZE, 0, 0), 1);
+            EXPECT_FALSE(GetWindowLongW(control, GWL_STYLE) & TBS_VERT);
+            break;
+        default: break;
+        }
+    }
+    takeScreenshot("main_window");
+    app.clickCloseButton();
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+TEST(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
+    AppSession app;
+    app.start();
+    ASSERT_FALSE(HasFailure());
+    HWND window = app.window();
+    SetForegroundWindow(window);
+    pumpFor(300);
+
+    const int order[] = {2, 6, 8, 10, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};  // layout indexes
+    GUITHREADINFO focus{sizeof focus};
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
+    EXPECT_EQ(focus.hwndFocus, controlAt(window, order[0])) << "the brightness slider has the focus first";
+    for (size_t i = 1; i < std::size(order); ++i) {
+        pressKey(VK_TAB);
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
+        EXPECT_EQ(focus.hwndFocus, controlAt(window, order[i])) << "after " << i << " presses of Tab";
+    }
+    pressKey(VK_TAB);
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
+    EXPECT_EQ(focus.hwndFocus, controlAt(window, order[0])) << "Tab wraps around";
+    app.clickCloseButton();
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+TEST(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
+    AppSession app;
+    app.start();
+    ASSERT_FALSE(HasFailure());
+    HWND window = app.window();
+    const Ramp before = readDisplayRamp();
+
+    clickWindow(controlAt(window, 22));  // 按钮7 使用帮助
+    HWND box = waitForMessageBox(window);
+    ASSERT_NE(box, nullptr) << "a message box";
+    EXPECT_EQ(windowText(box), L"使用帮助");
+    EXPECT_EQ(messageBoxText(box),
+              L"本软件小巧，操作简单！使用方法如下：\r\n"
+              L"亮度调节：直接拖动亮度整体调节以便改变屏幕亮暗值，往左边调会变暗，往右边调会变亮。\r\n"
+              L"色彩调节：R(红)、G(绿)、B(蓝)分为三种颜色，三个颜色通道的变化以及它们相互之间的叠加来得到各式各样的颜色。\r\n"
+              L"所以，你将它们调到不同的位置得出的色彩也会有所不同，请根据你屏幕色彩而定。");
+    EXPECT_EQ(messageBoxIcon(box), IDI_INFORMATION);
+    takeScreenshot("usage_help");
+    dismissMessageBox(box);
+    pumpFor(300);
+    EXPECT_FALSE(IsWindow(box));
+
+    for (int i = 0; i < 24; ++i) {
+        if (controls[i].kind == slider) {
+            EXPECT_EQ(SendMessageW(controlAt(window, i), TBM_GETPOS, 0, 0), controls[i].position);
+        } else {
+            EXPECT_EQ(windowText(controlAt(window, i)), controls[i].text) << controls[i].name;
+        }
+    }
+    EXPECT_EQ(rampDistance(readDisplayRamp(), before), 0);
+    app.clickCloseButton();
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+}  // namespace
