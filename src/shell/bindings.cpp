@@ -1,4 +1,6 @@
 // Which handler each event runs: the layout's second table.
+#include "controller/brightness.h"
+#include "controller/color.h"
 #include "shell/events.h"
 #include "shell/help.h"
 #include "shell/layout.h"
@@ -27,6 +29,13 @@ using enum Event;
 const Binding bindings[] = {
     {mainWindow, created, onMainWindowCreated},
     {mainWindow, beingDestroyed, onMainWindowDestroyed},
+    {control(滑块条1), positionChanged, onBrightnessChanged},
+    {control(滑块条2), positionChanged, onRedChanged},
+    {control(滑块条3), positionChanged, onGreenChanged},
+    {control(滑块条4), positionChanged, onBlueChanged},
+    {control(按钮1), click, setNormalMode},
+    {control(按钮2), click, setNightMode},
+    {control(按钮3), click, setGameMode},
     {control(按钮7), click, showUsageHelp},
 };
 

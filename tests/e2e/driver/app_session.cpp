@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -359,4 +361,80 @@ void dismissMessageBox(HWND box) {
     HWND ok = GetDlgItem(box, IDOK);
     if (!ok) ok = GetDlgItem(box, IDCANCEL);
     clickWindow(ok);
+}
+
+RECT remoteRect(HWND control, UINT message) {
+    RECT rect{};
+    DWORD processId = 0;
+    GetWindowThreadProcessId(control, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return rect;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        SendMessageW(control, message, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return rect;
+}
+
+int sliderPosition(HWND trackbar) {
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
+
+namespace {
+
+void moveMouseTo(int x, int y) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void dragThumb(HWND trackbar, int screenX) {
+    RECT thumb = remoteRect(trackbar, TBM_GETTHUMBRECT);
+    MapWindowPoints(trackbar, nullptr, reinterpret_cast<POINT*>(&thumb), 2);
+    int x = (thumb.left + thumb.right) / 2;
+    int y = (thumb.top + thumb.bottom) / 2;
+    moveMouseTo(x, y);
+    pumpFor(100);
+    sendMouse(MOUSEEVENTF_LEFTDOWN);
+    pumpFor(100);
+    const int steps = 12;
+    for (int step = 1; step <= steps; ++step) {
+        moveMouseTo(x + (screenX - x) * step / steps, y);
+        pumpFor(40);
+    }
+    sendMouse(MOUSEEVENTF_LEFTUP);
+    pumpFor(400);
+}
+
+TextColour textColourOnScreen(HWND label) {
+    RECT area;
+    GetWindowRect(label, &area);
+    bool dark = false;
+    for (COLORREF pixel : screenPixels(area)) {
+        int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+        if (r > 160 && g < 90 && b < 90) return TextColour::red;
+        if (r < 90 && g < 90 && b < 90) dark = true;
+    }
+    return dark ? TextColour::black : TextColour::none;
+}
+
+int expectedEntry(int captured, int offset) {
+    if (offset == 0) return captured;
+    if (offset < 0) return captured * (100 + offset) / 100;
+    return 65535 - ((65535 - captured) * (100 - offset) + 99) / 100;
+}
+
+Ramp expectedRamp(const Ramp& captured, int red, int green, int blue) {
+    Ramp ramp{};
+    const int offsets[3] = {red, green, blue};
+    for (int i = 0; i < 768; ++i) ramp[i] = static_cast<std::uint16_t>(expectedEntry(captured[i], offsets[i / 256]));
+    return ramp;
 }

@@ -72,3 +72,18 @@ std::wstring messageBoxText(HWND box);
 // The standard icon the box shows, as IDI_INFORMATION / IDI_ERROR / ..., or nullptr.
 const wchar_t* messageBoxIcon(HWND box);
 void dismissMessageBox(HWND box);
+
+// A rectangle that a control hands back through a pointer (TBM_GETTHUMBRECT, ...):
+// the pointer has to lie in the control's own process.
+RECT remoteRect(HWND control, UINT message);
+// Drags a trackbar's thumb with the mouse to the given screen x, in small moves.
+void dragThumb(HWND trackbar, int screenX);
+int sliderPosition(HWND trackbar);
+
+enum class TextColour { red, black, none };
+// The colour a label's text shows on the screen.
+TextColour textColourOnScreen(HWND label);
+
+// The entry rule, written out in integers: floor when darkening, ceil when lifting.
+int expectedEntry(int captured, int offset);
+Ramp expectedRamp(const Ramp& captured, int red, int green, int blue);

@@ -1,0 +1,158 @@
+// The brightness slider, the presets and the colour sliders driven with real
+// keys and mouse moves; the display's ramp, captions and markers observed.
+#include <gtest/gtest.h>
+
+#include "app_session.h"
+
+namespace {
+
+enum Index {
+    分组框1 = 0, 标签1 = 1, 滑块条1 = 2, 标签2 = 3, 分组框2 = 4, 滑块条2 = 6, 滑块条3 = 8, 滑块条4 = 10,
+    按钮1 = 12, 按钮2 = 13, 按钮3 = 14,
+};
+
+class Adjust : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
+        captured = readDisplayRamp();
+        shown = captured;
+        app.start();
+        ASSERT_FALSE(HasFailure());
+        window = app.window();
+        SetForegroundWindow(window);
+        pumpFor(300);
+    }
+
+    void TearDown() override {
+        app.clickCloseButton();
+        EXPECT_EQ(app.waitForExit(), 0u);
+        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
+    }
+
+    HWND control(int index) const { return controlAt(window, index); }
+
+    // The display after an adjustment to these offsets. Wine refuses ramps with a
+    // lifted black level (any positive offset) and keeps the one it had; real
+    // Windows takes them, and their values are checked in the unit tests.
+    void expectDisplayFor(int red, int green, int blue) {
+        if (red <= 0 && green <= 0 && blue <= 0) shown = expectedRamp(captured, red, green, blue);
+        EXPECT_LE(rampDistance(readDisplayRamp(), shown), displayTolerance)
+            << "display for offsets " << red << "," << green << "," << blue;
+    }
+
+    // A drag passes through positions on its way; when it ends on a lifted ramp,
+    // which Wine refuses, the display holds whichever passing ramp it took last.
+    enum class Display { checked, notChecked };
+
+    void expectBrightnessState(int position, Display display = Display::checked) {
+        EXPECT_EQ(sliderPosition(control(滑块条1)), position);
+        for (int slider : {滑块条2, 滑块条3, 滑块条4}) EXPECT_EQ(sliderPosition(control(slider)), position / 2);
+        EXPECT_EQ(windowText(control(分组框1)), L"亮度整体调节 [亮度:" + std::to_wstring(position - 100) + L"]");
+        int channel = (position - 100) / 2;
+        if (display == Display::checked) expectDisplayFor(channel, channel, channel);
+    }
+
+    void expectMarkers(TextColour dark, TextColour bright) {
+        EXPECT_EQ(textColourOnScreen(control(标签1)), dark) << "标签1 暗";
+        EXPECT_EQ(textColourOnScreen(control(标签2)), bright) << "标签2 亮";
+    }
+
+    AppSession app;
+    HWND window = nullptr;
+    Ramp captured{};
+    Ramp shown{};  // what the display should hold now
+};
+
+using enum TextColour;
+
+TEST_F(Adjust, BrightnessSliderByKeyboard) {
+    struct KeyStep {
+        WORD key;
+        int position;
+        TextColour dark, bright;
+    };
+    const KeyStep steps[] = {
+        {VK_HOME, 0, red, black},     {VK_RIGHT, 1, black, black},  {VK_NEXT, 6, black, black},
+        {VK_HOME, 0, red, black},     {VK_END, 200, red, red},      // a jump from 0 past the middle keeps 暗 red
+        {VK_PRIOR, 195, red, black},  {VK_LEFT, 194, red, black},   {VK_HOME, 0, red, black},
+        {VK_RIGHT, 1, black, black},
+    };
+    for (const KeyStep& step : steps) {
+        SCOPED_TRACE(step.position);
+        pressKey(step.key);
+        expectBrightnessState(step.position);
+        expectMarkers(step.dark, step.bright);
+        EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:0,B:0]") << "the slider leaves the colour caption";
+    }
+}
+
+TEST_F(Adjust, BrightnessSliderByMouseDrag) {
+    RECT track;
+    GetWindowRect(control(滑块条1), &track);
+
+    dragThumb(control(滑块条1), track.left - 40);  // past the dark end
+    expectBrightnessState(0);
+    expectMarkers(red, black);
+    takeScreenshot("dragged_to_dark_end");
+
+    dragThumb(control(滑块条1), (track.left + track.right) / 2 - 60);
+    int position = sliderPosition(control(滑块条1));
+    EXPECT_GT(position, 0);
+    EXPECT_LT(position, 100);
+    expectBrightnessState(position);
+    expectMarkers(black, black);
+
+    dragThumb(control(滑块条1), track.right + 40);  // past the bright end
+    expectBrightnessState(200, Display::notChecked);
+    expectMarkers(black, red);
+}
+
+TEST_F(Adjust, PresetButtons) {
+    dragThumb(control(滑块条1), 0);
+    expectMarkers(red, black);
+
+    clickWindow(control(按钮2));  // 夜间模式
+    expectBrightnessState(70);
+    expectMarkers(black, black);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-15,G:-15,B:-15]");
+
+    clickWindow(control(按钮3));  // 游戏模式
+    expectBrightnessState(150);
+    expectMarkers(black, black);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:25,G:25,B:25]");
+
+    clickWindow(control(按钮1));  // 正常模式
+    expectBrightnessState(100);
+    expectMarkers(black, black);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:25,G:25,B:25]") << "Normal leaves the colour caption";
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+}
+
+TEST_F(Adjust, ColourSliders) {
+    pressKey(VK_TAB);
+    pressKey(VK_TAB);  // from the brightness slider to the green one
+    for (int i = 0; i < 10; ++i) pressKey(VK_LEFT);
+    EXPECT_EQ(sliderPosition(control(滑块条3)), 40);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:-10,B:0]");
+    expectDisplayFor(0, -10, 0);
+
+    RECT track;
+    GetWindowRect(control(滑块条2), &track);
+    dragThumb(control(滑块条2), track.left - 40);
+    EXPECT_EQ(sliderPosition(control(滑块条2)), 0);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-50,G:-10,B:0]");
+    expectDisplayFor(-50, -10, 0);
+
+    pressKey(VK_TAB);  // the drag gave the red slider the focus; on to the green one
+    pressKey(VK_END);
+    EXPECT_EQ(sliderPosition(control(滑块条3)), 100);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-50,G:50,B:0]");
+    expectDisplayFor(-50, 50, 0);
+
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 100) << "colour sliders leave the brightness alone";
+    EXPECT_EQ(windowText(control(分组框1)), L"亮度整体调节 [亮度:100]");
+    expectMarkers(black, black);
+}
+
+}  // namespace
