@@ -1,6 +1,7 @@
 // Which handler each event runs: the layout's second table.
 #include "controller/brightness.h"
 #include "controller/color.h"
+#include "controller/saved_color.h"
 #include "shell/events.h"
 #include "shell/help.h"
 #include "shell/layout.h"
@@ -36,7 +37,11 @@ const Binding bindings[] = {
     {control(按钮1), click, setNormalMode},
     {control(按钮2), click, setNightMode},
     {control(按钮3), click, setGameMode},
+    {control(按钮4), click, loadSavedColor},
+    {control(按钮5), click, saveCurrentColor},
+    {control(按钮6), click, clearSavedColorText},
     {control(按钮7), click, showUsageHelp},
+    {control(选择框2), click, onAutoLoadToggled},
 };
 
 }  // namespace

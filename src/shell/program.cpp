@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include "engine/ramp.h"
+#include "integration/settings.h"
 #include "platform/toolkit.h"
 
 void programEntry() {
@@ -16,12 +17,12 @@ void onMainWindowCreated() {
     allocateRampTables();
     captureDisplayRamp();
     // 3. registerModeHotkeys   (global hotkeys)
-    // 4. loadSettings          (settings file, maybe the saved colour)
+    loadSettings();
     // 5. putTrayIcon           (tray)
     // 6. createDesktopShortcut (shortcut)
 }
 
 void onMainWindowDestroyed() {
-    // 1. saveOptionFlags (settings file)
+    saveOptionFlags();
     restoreCapturedRamp();
 }

@@ -1,12 +1,23 @@
 #include "tests/fake/fake.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/display.h"
 #include "platform/toolkit.h"
 #include "shell/events.h"
 
 FakePlatform fake;
+
+namespace {
+// The last test's temporary folder goes when the test program ends.
+struct RemoveRunDirectoryAtExit {
+    ~RemoveRunDirectoryAtExit() {
+        if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+    }
+} removeRunDirectoryAtExit;
+}  // namespace
 
 namespace {
 
@@ -24,7 +35,13 @@ void record(const std::string& entry) {
 }  // namespace
 
 void resetFake() {
+    if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+    static int resets = 0;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("brightness-unit-" + std::to_string(getpid()) + "-" + std::to_string(++resets));
+    std::filesystem::create_directories(folder);
     fake = FakePlatform{};
+    fake.runDirectory = folder.string();
     fake.displayRamp.resize(768);
     for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>((i % 256) * 257);
 }

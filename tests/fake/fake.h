@@ -45,6 +45,9 @@ struct FakePlatform {
     std::function<void(const MessageBoxCall&)> whileMessageBoxShows;  // the user's view of a modal box
     int menuPopups = 0;
 
+    // Settings file: a fresh temporary folder per test stands for the executable's.
+    std::string runDirectory;
+
     // The program's run.
     std::function<void()> userSession;  // what the user does while the message loop runs
     void (*programEndRoutine)() = nullptr;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -113,6 +115,8 @@ AppSession::AppSession() {
     }
     CreateDirectoryW(workRoot.c_str(), nullptr);
     folder_ = workRoot + L"\\" + widenAscii(test->test_suite_name()) + L"." + widenAscii(test->name());
+    for (std::size_t i = workRoot.size() + 1; i < folder_.size(); ++i)
+        if (folder_[i] == L'/') folder_[i] = L'_';  // parameterised tests have slashes in their names
     deleteTree(folder_);
     CreateDirectoryW(folder_.c_str(), nullptr);
     std::wstring source = environmentValue(L"E2E_APP_EXE");
@@ -437,4 +441,25 @@ Ramp expectedRamp(const Ramp& captured, int red, int green, int blue) {
     const int offsets[3] = {red, green, blue};
     for (int i = 0; i < 768; ++i) ramp[i] = static_cast<std::uint16_t>(expectedEntry(captured[i], offsets[i / 256]));
     return ramp;
+}
+
+std::string narrowPath(const std::wstring& path) {
+    std::string narrow;
+    for (wchar_t c : path) narrow += static_cast<char>(c);
+    return narrow;
+}
+
+std::string settingsFilePath(const AppSession& app) {
+    return narrowPath(app.folder()) + "\\Save.ini";
+}
+
+void writeSettingsFile(const AppSession& app, const std::string& bytes) {
+    std::ofstream(settingsFilePath(app), std::ios::binary) << bytes;
+}
+
+std::string readSettingsFile(const AppSession& app) {
+    std::ifstream in(settingsFilePath(app), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }

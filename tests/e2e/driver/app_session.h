@@ -87,3 +87,9 @@ TextColour textColourOnScreen(HWND label);
 // The entry rule, written out in integers: floor when darkening, ceil when lifting.
 int expectedEntry(int captured, int offset);
 Ramp expectedRamp(const Ramp& captured, int red, int green, int blue);
+
+// The scenario's Save.ini, beside the program's copy.
+std::string settingsFilePath(const AppSession& app);
+void writeSettingsFile(const AppSession& app, const std::string& bytes);
+std::string readSettingsFile(const AppSession& app);
+std::string narrowPath(const std::wstring& path);  // ASCII paths only

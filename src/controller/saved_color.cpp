@@ -1,0 +1,57 @@
+#include "controller/saved_color.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "controller/adjustment.h"
+#include "engine/transform.h"
+#include "integration/settings.h"
+#include "platform/toolkit.h"
+
+namespace {
+
+using enum Control;
+
+constexpr int noChange = 50;
+
+// A saved value can be anything a hand-edited file holds; the slider is given
+// value + 50 without overflowing, and keeps whatever it accepts of it.
+void loadChannel(Control slider, std::int32_t saved, std::int32_t& channelOffset) {
+    const std::int64_t position = static_cast<std::int64_t>(saved) + noChange;
+    setSliderPosition(slider, static_cast<int>(std::clamp<std::int64_t>(position, INT_MIN, INT_MAX)));
+    channelOffset = getSliderPosition(slider) - noChange;
+    applyChannelOffsets(redOffset, greenOffset, blueOffset);
+}
+
+}  // namespace
+
+void saveCurrentColor() {
+    savedRed = redOffset;
+    savedGreen = greenOffset;
+    savedBlue = blueOffset;
+    setEditText(编辑框1, formatSavedColorText(redOffset, greenOffset, blueOffset));
+    writeSetting("Color values", "R", toDecimalText(redOffset));
+    writeSetting("Color values", "G", toDecimalText(greenOffset));
+    writeSetting("Color values", "B", toDecimalText(blueOffset));
+}
+
+void clearSavedColorText() {
+    setEditText(编辑框1, "0,0,0");
+}
+
+void loadSavedColor() {
+    loadChannel(滑块条2, savedRed, redOffset);
+    loadChannel(滑块条3, savedGreen, greenOffset);
+    loadChannel(滑块条4, savedBlue, blueOffset);
+    refreshColorCaption();
+}
+
+void onAutoLoadToggled() {
+    if (getChecked(选择框2)) {
+        writeSetting("Automatic", "Automatically loaded", "Yes");
+        saveCurrentColor();
+    } else {
+        writeSetting("Automatic", "Automatically loaded", "No");
+        clearSavedColorText();
+    }
+}

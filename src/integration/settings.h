@@ -1,0 +1,20 @@
+#pragma once
+// Save.ini beside the executable: the saved colour and the two option flags.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string settingsPath();  // built afresh at every access
+std::string readSetting(const std::string& section, const std::string& key);
+std::int32_t readSettingInt(const std::string& section, const std::string& key);
+void writeSetting(const std::string& section, const std::string& key, const std::string& value);
+
+// Decimal text to a 32-bit integer: blanks before it are skipped, then an
+// optional sign and the leading decimal digits count; a value beyond 32 bits
+// stops at the nearest limit; text without leading digits is 0.
+std::int32_t settingTextToInt(std::string_view text);
+// Only the exact text "Yes" reads as yes.
+bool readsAsYes(const std::string& text);
+
+void loadSettings();     // start-up: the saved colour, the edit box, the checkboxes
+void saveOptionFlags();  // close: both flags from the checkboxes

@@ -1,0 +1,17 @@
+#pragma once
+// The settings-file side of the seam: the executable's folder and per-key INI
+// access. Implemented over GetModuleFileNameW and the private-profile API in
+// platform/win32; the native test build has a file-based stand-in with the
+// same per-key contract. Texts are UTF-8.
+#include <string>
+
+// The folder that holds the executable, without a trailing separator.
+std::string runDirectory();
+
+// The value stored under the key; empty when the file, section or key is absent.
+std::string iniRead(const std::string& file, const std::string& section, const std::string& key);
+
+// Replaces or adds one key, creating the file and the section when missing;
+// every other line of the file stays as it was.
+void iniWrite(const std::string& file, const std::string& section, const std::string& key,
+              const std::string& value);

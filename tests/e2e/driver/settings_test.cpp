@@ -1,0 +1,190 @@
+// Save.ini with the real private-profile API: the shared INI contract, the
+// start-up read, the close write, the saved-colour buttons and bad files.
+#include <gtest/gtest.h>
+
+#include "app_session.h"
+#include "tests/shared/ini_cases.h"
+
+void PrintTo(const IniCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+namespace {
+
+enum Index {
+    分组框2 = 4, 滑块条1 = 2, 滑块条2 = 6, 滑块条3 = 8, 滑块条4 = 10,
+    按钮4 = 15, 编辑框1 = 17, 按钮5 = 18, 按钮6 = 19, 选择框1 = 20, 选择框2 = 21,
+};
+
+class IniContractUnderWine : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(IniContractUnderWine, HoldsForThePrivateProfileApi) {
+    std::wstring folder = environmentValue(L"E2E_WORK_DIR") + L"\\IniContract";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::string path = narrowPath(folder) + "\\Save.ini";
+    runIniCase(GetParam(), path, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, IniContractUnderWine, ::testing::ValuesIn(iniCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class Settings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
+        captured = readDisplayRamp();
+    }
+
+    void startApp() {
+        app.start();
+        ASSERT_FALSE(HasFailure());
+        window = app.window();
+        SetForegroundWindow(window);
+        pumpFor(300);
+    }
+
+    void closeApp() {
+        app.clickCloseButton();
+        EXPECT_EQ(app.waitForExit(), 0u);
+        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
+    }
+
+    HWND control(int index) const { return controlAt(window, index); }
+    bool ticked(int index) const { return SendMessageW(control(index), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    std::string stored(const char* section, const char* key) const {
+        return iniRead(settingsFilePath(app), section, key);
+    }
+
+    AppSession app;
+    HWND window = nullptr;
+    Ramp captured{};
+};
+
+TEST_F(Settings, FirstStartWithoutAFileLeavesOnlyTheFlagsAtClose) {
+    startApp();
+    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    EXPECT_FALSE(ticked(选择框1));
+    EXPECT_FALSE(ticked(选择框2));
+    EXPECT_EQ(rampDistance(readDisplayRamp(), captured), 0) << "nothing written at start";
+    closeApp();
+    EXPECT_EQ(normalisedIniLines(readSettingsFile(app)),
+              (std::vector<std::string>{"[Automatic]", "Automatic operation=No", "Automatically loaded=No"}));
+}
+
+TEST_F(Settings, AutomaticallyLoadedColourIsOnTheSlidersAndTheDisplayAtStart) {
+    writeSettingsFile(app, "[Color values]\r\nR=-10\r\nG=-20\r\nB=-5\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n");
+    startApp();
+    EXPECT_EQ(sliderPosition(control(滑块条2)), 40);
+    EXPECT_EQ(sliderPosition(control(滑块条3)), 30);
+    EXPECT_EQ(sliderPosition(control(滑块条4)), 45);
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:-20,B:-5]");
+    EXPECT_EQ(windowText(control(编辑框1)), L"-10,-20,-5");
+    EXPECT_TRUE(ticked(选择框2));
+    EXPECT_FALSE(ticked(选择框1));
+    EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, -20, -5)), displayTolerance);
+    takeScreenshot("saved_colour_loaded_at_start");
+    closeApp();
+    EXPECT_EQ(stored("Automatic", "Automatically loaded"), "Yes");
+    EXPECT_EQ(stored("Color values", "G"), "-20");
+}
+
+TEST_F(Settings, SaveClearAndLoadThroughTheButtons) {
+    startApp();
+    pressKey(VK_TAB);  // from the brightness slider to the red one
+    for (int i = 0; i < 10; ++i) pressKey(VK_LEFT);
+    clickWindow(control(按钮5));  // 保存当前色彩
+    EXPECT_EQ(windowText(control(编辑框1)), L"-10,0,0");
+    EXPECT_EQ(stored("Color values", "R"), "-10");
+    EXPECT_EQ(stored("Color values", "G"), "0");
+    EXPECT_EQ(stored("Color values", "B"), "0");
+
+    clickWindow(control(按钮6));  // 清除
+    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    EXPECT_EQ(stored("Color values", "R"), "-10") << "clearing keeps the file";
+
+    RECT track;
+    GetWindowRect(control(滑块条4), &track);
+    dragThumb(control(滑块条4), track.left - 30);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:0,B:-50]");
+
+    clickWindow(control(按钮4));  // 载入色彩
+    EXPECT_EQ(sliderPosition(control(滑块条2)), 40);
+    EXPECT_EQ(sliderPosition(control(滑块条4)), 50);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:0,B:0]");
+    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, 0, 0)), displayTolerance);
+
+    clickWindow(control(选择框2));  // tick: the flag and the current colour at once
+    EXPECT_TRUE(ticked(选择框2));
+    EXPECT_EQ(stored("Automatic", "Automatically loaded"), "Yes");
+    EXPECT_EQ(windowText(control(编辑框1)), L"-10,0,0");
+    clickWindow(control(选择框2));  // untick
+    EXPECT_EQ(stored("Automatic", "Automatically loaded"), "No");
+    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    closeApp();
+}
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+    bool hasUnrelatedKey;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+const std::string unrelated = "\r\n[Unrelated]\r\nkeep=me\r\n";
+
+std::vector<BadFile> badFiles() {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 37 + 11) % 256);
+    std::string large;
+    while (large.size() < 4 * 1024 * 1024) large += "[Filler" + std::to_string(large.size() % 97) + "]\r\nsome=text\r\n";
+    return {
+        {"Empty", "", false},
+        {"BinaryGarbage", garbage + unrelated, true},
+        {"SeveralMegabytes", large + unrelated, true},
+        {"DuplicateSectionsAndKeys",
+         "[Color values]\r\nR=-5\r\nR=-6\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n[Color values]\r\nG=-7\r\n"
+         "[Automatic]\r\nAutomatically loaded=No\r\n" + unrelated, true},
+        {"LinesWithoutEquals", "[Color values]\r\nR\r\n-5\r\n==\r\n[Automatic]\r\nYes\r\n" + unrelated, true},
+        {"OverlongValues",
+         "[Color values]\r\nR=" + std::string(100000, '7') + "\r\nG=-" + std::string(70000, '9') +
+             "\r\n[Automatic]\r\nAutomatic operation=" + std::string(50000, 'Y') + "\r\n" + unrelated, true},
+    };
+}
+
+class BadSettings : public Settings, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadSettings, CostTheUserNothing) {
+    writeSettingsFile(app, GetParam().bytes);
+    startApp();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(windowText(control(编辑框1)).empty());
+    clickWindow(control(按钮4));  // and it keeps working
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
+    const bool loadsAtStart = ticked(选择框2);
+    closeApp();
+    if (GetParam().hasUnrelatedKey) EXPECT_EQ(stored("Unrelated", "keep"), "me") << "other keys survive the writes";
+    EXPECT_EQ(stored("Automatic", "Automatic operation"), "No");
+    EXPECT_EQ(stored("Automatic", "Automatically loaded"), loadsAtStart ? "Yes" : "No");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BadSettings, ::testing::ValuesIn(badFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Settings, AnUnwritableSettingsFileCostsTheUserNothing) {
+    // A folder where the file should be: every read is empty, every write fails.
+    CreateDirectoryW((app.folder() + L"\\Save.ini").c_str(), nullptr);
+    startApp();
+    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    clickWindow(control(按钮5));
+    clickWindow(control(选择框2));
+    closeApp();
+    EXPECT_EQ(GetFileAttributesW((app.folder() + L"\\Save.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+}
+
+}  // namespace

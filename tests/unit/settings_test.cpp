@@ -1,0 +1,220 @@
+// Save.ini: the INI contract, how its texts convert, what start-up reads and
+// what the close writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+
+#include "controller/adjustment.h"
+#include "engine/ramp.h"
+#include "engine/transform.h"
+#include "integration/settings.h"
+#include "platform/settings_file.h"
+#include "shell/program.h"
+#include "tests/fake/fake.h"
+#include "tests/shared/ini_cases.h"
+
+void PrintTo(const IniCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+namespace {
+
+using enum Control;
+
+class IniContract : public ::testing::TestWithParam<IniCase> {
+protected:
+    void SetUp() override { resetFake(); }
+};
+
+TEST_P(IniContract, HoldsForTheStandIn) {
+    std::string path = fake.runDirectory + "/Save.ini";
+    runIniCase(GetParam(), path, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(, IniContract, ::testing::ValuesIn(iniCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct Conversion {
+    const char* text;
+    std::int32_t value;
+};
+
+class SettingText : public ::testing::TestWithParam<Conversion> {};
+
+TEST_P(SettingText, ConvertsToAnInteger) {
+    EXPECT_EQ(settingTextToInt(GetParam().text), GetParam().value) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(, SettingText, ::testing::Values(
+    Conversion{"", 0}, Conversion{"0", 0}, Conversion{"-12", -12}, Conversion{"80", 80}, Conversion{"007", 7},
+    Conversion{"+7", 7}, Conversion{"  42", 42}, Conversion{"\t-3", -3}, Conversion{"12abc", 12},
+    Conversion{"abc", 0}, Conversion{"3.7", 3}, Conversion{"-3.7", -3}, Conversion{"-", 0}, Conversion{"+", 0},
+    Conversion{"- 5", 0}, Conversion{"2147483647", INT_MAX}, Conversion{"2147483648", INT_MAX},
+    Conversion{"99999999999999999999999", INT_MAX}, Conversion{"-2147483648", INT_MIN},
+    Conversion{"-2147483649", INT_MIN}, Conversion{"-99999999999999999999999", INT_MIN}));
+
+TEST(SettingFlags, OnlyTheExactYesReadsAsYes) {
+    EXPECT_TRUE(readsAsYes("Yes"));
+    for (const char* text : {"", "No", "yes", "YES", "Yes ", " Yes", "Yess", "Ye", "是"})
+        EXPECT_FALSE(readsAsYes(text)) << '"' << text << '"';
+}
+
+// A start-up against a settings file and the fake window.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFake();
+        brightnessOffset = redOffset = greenOffset = blueOffset = 0;
+        savedRed = savedGreen = savedBlue = 0;
+        for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>(50000 - 150 * (i % 256));
+    }
+
+    void givenSettings(const std::string& content) {
+        std::ofstream(fake.runDirectory + "/Save.ini", std::ios::binary) << content;
+    }
+
+    std::string settingsFile() const { return iniFileContent(fake.runDirectory + "/Save.ini"); }
+
+    void start() {
+        fakeWindowFromLayout();
+        onMainWindowCreated();
+    }
+
+    void expectColourSliders(int red, int green, int blue) {
+        EXPECT_EQ(fake.sliderPositions[int(滑块条2)], red);
+        EXPECT_EQ(fake.sliderPositions[int(滑块条3)], green);
+        EXPECT_EQ(fake.sliderPositions[int(滑块条4)], blue);
+    }
+
+    void expectOffsets(int red, int green, int blue) {
+        EXPECT_EQ(redOffset, red);
+        EXPECT_EQ(greenOffset, green);
+        EXPECT_EQ(blueOffset, blue);
+    }
+
+    void expectLastRampFor(int red, int green, int blue) {
+        ASSERT_FALSE(fake.rampWrites.empty());
+        const int offsets[3] = {red, green, blue};
+        std::vector<std::uint16_t> expected(768);
+        for (int i = 0; i < 768; ++i) expected[i] = transformEntry(capturedRamp[i], offsets[i / 256]);
+        EXPECT_EQ(fake.rampWrites.back(), expected);
+    }
+};
+
+TEST_F(StartUp, WithoutAFileEverythingIsZeroAndTheFirstCloseWritesOnlyTheFlags) {
+    start();
+    expectOffsets(0, 0, 0);
+    EXPECT_EQ(savedRed, 0);
+    EXPECT_EQ(fake.texts[int(编辑框1)], "0,0,0");
+    EXPECT_EQ(fake.checked[int(选择框1)], 0);
+    EXPECT_EQ(fake.checked[int(选择框2)], 0);
+    expectColourSliders(50, 50, 50);
+    EXPECT_TRUE(fake.rampWrites.empty());
+
+    onMainWindowDestroyed();
+    std::vector<std::string> lines = normalisedIniLines(settingsFile());
+    EXPECT_EQ(lines, (std::vector<std::string>{"[Automatic]", "Automatic operation=No", "Automatically loaded=No"}));
+}
+
+TEST_F(StartUp, AMissingChannelReadsAsZero) {
+    givenSettings("[Color values]\r\nR=-12\r\n");
+    start();
+    expectOffsets(-12, 0, 0);
+    EXPECT_EQ(savedRed, -12);
+    EXPECT_EQ(savedGreen, 0);
+    EXPECT_EQ(fake.texts[int(编辑框1)], "-12,0,0");
+}
+
+TEST_F(StartUp, AutomaticallyLoadedLoadsTheColourBeforeTickingTheBox) {
+    givenSettings("[Color values]\r\nR=10\r\nG=-20\r\nB=5\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n");
+    start();
+
+    expectColourSliders(60, 30, 55);
+    expectOffsets(10, -20, 5);
+    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:-20,B:5]");
+    EXPECT_EQ(fake.texts[int(编辑框1)], "10,-20,5");
+    EXPECT_EQ(fake.checked[int(选择框2)], 1);
+    EXPECT_EQ(fake.rampWrites.size(), 3u);
+    expectLastRampFor(10, -20, 5);
+    std::vector<std::string> names = loggedCallNames();
+    auto lastWrite = std::find(names.rbegin(), names.rend(), "setDeviceGammaRamp");
+    auto tick = std::find(fake.log.begin(), fake.log.end(), "setChecked(选择框2,1)");
+    ASSERT_NE(tick, fake.log.end());
+    EXPECT_LT(names.rend() - lastWrite - 1, tick - fake.log.begin()) << "loaded before the box is ticked";
+}
+
+TEST_F(StartUp, LowerCaseYesIsNoAndTheNextCloseWritesNo) {
+    givenSettings("[Color values]\r\nR=10\r\n[Automatic]\r\nAutomatically loaded=yes\r\nAutomatic operation=yes\r\n");
+    start();
+    EXPECT_EQ(fake.checked[int(选择框2)], 0);
+    EXPECT_EQ(fake.checked[int(选择框1)], 0);
+    expectColourSliders(50, 50, 50);
+    EXPECT_TRUE(fake.rampWrites.empty());
+
+    onMainWindowDestroyed();
+    EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatically loaded"), "No");
+    EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "No");
+    EXPECT_EQ(iniRead(settingsPath(), "Color values", "R"), "10");
+}
+
+TEST_F(StartUp, NotLoadedColourStillHoldsTheOffsets) {
+    givenSettings("[Color values]\r\nR=10\r\nG=-5\r\nB=20\r\n[Automatic]\r\nAutomatically loaded=No\r\n");
+    start();
+    expectColourSliders(50, 50, 50);
+    expectOffsets(10, -5, 20);
+    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:0,G:0,B:0]");
+    EXPECT_EQ(fake.texts[int(编辑框1)], "10,-5,20");
+    EXPECT_TRUE(fake.rampWrites.empty());
+
+    userMovesSlider(滑块条3, 60);  // the other channels come from the file
+    expectLastRampFor(10, 10, 20);
+    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:10,B:20]");
+}
+
+TEST_F(StartUp, AValueOutsideTheSliderRangeIsReadAsItStands) {
+    givenSettings("[Color values]\r\nB=80\r\n");
+    start();
+    EXPECT_EQ(blueOffset, 80);
+    EXPECT_EQ(fake.texts[int(编辑框1)], "0,0,80");
+}
+
+TEST_F(StartUp, LoadingASavedValueOutsideTheRangeTakesWhatTheSliderHolds) {
+    givenSettings("[Color values]\r\nR=80\r\nG=-70\r\nB=2147483647\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n");
+    start();
+    expectColourSliders(100, 0, 100);
+    expectOffsets(50, -50, 50);
+    EXPECT_EQ(fake.texts[int(编辑框1)], "80,-70,2147483647");
+    EXPECT_EQ(loggedCalls({"setSliderPosition"}).front(), "setSliderPosition(滑块条2,130)");
+}
+
+TEST_F(StartUp, StartWithSystemFlagOnlyTicksTheBox) {
+    givenSettings("[Automatic]\r\nAutomatic operation=Yes\r\n");
+    start();
+    EXPECT_EQ(fake.checked[int(选择框1)], 1);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    onMainWindowDestroyed();
+    EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "Yes");
+}
+
+TEST_F(StartUp, CloseWritesBothFlagsFromTheBoxesBeforeRestoringTheRamp) {
+    start();
+    fake.checked[int(选择框1)] = 1;
+    fake.log.clear();
+    onMainWindowDestroyed();
+    EXPECT_EQ(loggedCalls({"iniWrite", "setDeviceGammaRamp"}),
+              (std::vector<std::string>{"iniWrite(Automatic,Automatic operation,Yes)",
+                                        "iniWrite(Automatic,Automatically loaded,No)", "setDeviceGammaRamp"}));
+}
+
+TEST_F(StartUp, TheSettingsPathIsBuiltAtEveryAccess) {
+    start();
+    fake.runDirectory += "/moved";
+    std::filesystem::create_directories(fake.runDirectory);
+    onMainWindowDestroyed();
+    EXPECT_EQ(iniRead(fake.runDirectory + "/Save.ini", "Automatic", "Automatic operation"), "No");
+}
+
+}  // namespace
