@@ -2,10 +2,13 @@
 #include "controller/brightness.h"
 #include "controller/color.h"
 #include "controller/saved_color.h"
+#include "integration/autostart.h"
+#include "integration/hotkeys.h"
 #include "shell/events.h"
 #include "shell/help.h"
 #include "shell/layout.h"
 #include "shell/program.h"
+#include "shell/tray.h"
 
 namespace {
 
@@ -30,6 +33,8 @@ using enum Event;
 const Binding bindings[] = {
     {mainWindow, created, onMainWindowCreated},
     {mainWindow, beingDestroyed, onMainWindowDestroyed},
+    {mainWindow, placementChanged, onMainWindowPlacementChanged},
+    {mainWindow, trayNotification, nullptr, onTrayNotification},
     {control(滑块条1), positionChanged, onBrightnessChanged},
     {control(滑块条2), positionChanged, onRedChanged},
     {control(滑块条3), positionChanged, onGreenChanged},
@@ -41,7 +46,11 @@ const Binding bindings[] = {
     {control(按钮5), click, saveCurrentColor},
     {control(按钮6), click, clearSavedColorText},
     {control(按钮7), click, showUsageHelp},
+    {control(选择框1), click, onAutoStartToggled},
     {control(选择框2), click, onAutoLoadToggled},
+    {control(标签6), hotkey, nullptr, onHotkey},
+    {menuItem(MenuItem::显示), click, showFromTray},
+    {menuItem(MenuItem::退出), click, exitApplication},
 };
 
 }  // namespace

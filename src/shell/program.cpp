@@ -1,8 +1,11 @@
 #include "shell/program.h"
 
 #include "engine/ramp.h"
+#include "integration/autostart.h"
+#include "integration/hotkeys.h"
 #include "integration/settings.h"
 #include "platform/toolkit.h"
+#include "shell/tray.h"
 
 void programEntry() {
     initRampTables();
@@ -16,10 +19,10 @@ void programEntry() {
 void onMainWindowCreated() {
     allocateRampTables();
     captureDisplayRamp();
-    // 3. registerModeHotkeys   (global hotkeys)
+    registerModeHotkeys();
     loadSettings();
-    // 5. putTrayIcon           (tray)
-    // 6. createDesktopShortcut (shortcut)
+    putTrayIcon();  // also while the window is shown
+    createDesktopShortcut();
 }
 
 void onMainWindowDestroyed() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/display.h"
+#include "platform/system.h"
 #include "platform/toolkit.h"
 #include "shell/events.h"
 
@@ -105,6 +106,12 @@ void trayNotifies(int kind) {
 
 void hotkeyArrives(int id) {
     raiseEvent({SourceKind::control, index(Control::标签6)}, Event::hotkey, id, 0);
+}
+
+void userPressesHotkey(int modifiers, int key) {
+    for (const HotkeyRegistration& hotkey : fake.hotkeys) {
+        if (hotkey.id != 0 && hotkey.modifiers == modifiers && hotkey.key == key) hotkeyArrives(hotkey.id);
+    }
 }
 
 // Display.
@@ -260,4 +267,41 @@ void destroyMainWindow() {
     raiseEvent(mainWindowSource, Event::beingDestroyed);
     fake.mainWindowExists = false;
     fake.trayIconPresent = false;  // the real toolkit takes the icon away with the window
+}
+
+// Desktop integration.
+
+int registerHotkey(NativeHandle owner, NativeHandle receiver, int modifiers, int virtualKey) {
+    record("registerHotkey(" + std::to_string(owner) + "," + std::to_string(receiver) + "," +
+           std::to_string(modifiers) + "," + std::to_string(virtualKey) + ")");
+    bool heldElsewhere = std::find(fake.keysHeldElsewhere.begin(), fake.keysHeldElsewhere.end(), virtualKey) !=
+                         fake.keysHeldElsewhere.end();
+    int id = fake.nextHotkeyId++;
+    fake.hotkeys.push_back({owner, receiver, modifiers, virtualKey, heldElsewhere ? 0 : id});
+    return heldElsewhere ? 0 : id;
+}
+
+bool registerAutoStart(const std::string& name, const std::string& executable, int kind) {
+    record("registerAutoStart(" + name + "," + executable + "," + std::to_string(kind) + ")");
+    if (!fake.autoStartSucceeds) return false;
+    fake.autoStartEntries.emplace_back(name, executable);
+    return true;
+}
+
+void removeAutoStart(const std::string& name) {
+    record("removeAutoStart(" + name + ")");
+    std::erase_if(fake.autoStartEntries, [&](const auto& entry) { return entry.first == name; });
+}
+
+std::string executablePath() {
+    return fake.executablePath;
+}
+
+std::string desktopFolderPath() {
+    return fake.desktopPath;
+}
+
+void createShortcut(const std::string& link, const std::string& target, const std::string& description) {
+    record("createShortcut(" + link + ")");
+    fake.shortcuts.push_back({link, target, description});
 }

@@ -16,6 +16,15 @@ struct MessageBoxCall {
     std::string title;
 };
 
+struct HotkeyRegistration {
+    std::uintptr_t owner, receiver;
+    int modifiers, key, id;  // id 0: the registration failed
+};
+
+struct ShortcutFile {
+    std::string link, target, description;
+};
+
 struct FakePlatform {
     // Every seam call, in order, as "name" or "name(args)".
     std::vector<std::string> log;
@@ -48,6 +57,16 @@ struct FakePlatform {
     // Settings file: a fresh temporary folder per test stands for the executable's.
     std::string runDirectory;
 
+    // Desktop integration.
+    std::vector<int> keysHeldElsewhere;  // hotkey registrations of these keys fail
+    std::vector<HotkeyRegistration> hotkeys;
+    int nextHotkeyId = 11;
+    bool autoStartSucceeds = true;
+    std::vector<std::pair<std::string, std::string>> autoStartEntries;  // name, executable
+    std::string executablePath = "D:\\Tools\\renamed brightness.exe";
+    std::string desktopPath = "C:\\Users\\someone\\Desktop";
+    std::vector<ShortcutFile> shortcuts;
+
     // The program's run.
     std::function<void()> userSession;  // what the user does while the message loop runs
     void (*programEndRoutine)() = nullptr;
@@ -75,5 +94,7 @@ void userChoosesMenuItem(MenuItem item);
 void userMinimisesWindow();
 void trayNotifies(int kind);
 void hotkeyArrives(int id);
+// A key combination pressed anywhere: delivered only if it was registered.
+void userPressesHotkey(int modifiers, int key);
 
 const char* nameOf(Control control);

@@ -5,16 +5,7 @@
 #include "platform/win32/text.h"
 
 std::string runDirectory() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);  // a long path was cut short
-    }
+    const std::wstring path = moduleFilePath();
     return narrow(path.substr(0, path.find_last_of(L"\\/")));
 }
 

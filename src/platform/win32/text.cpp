@@ -19,3 +19,16 @@ std::string narrow(std::wstring_view utf16) {
                         nullptr);
     return utf8;
 }
+
+std::wstring moduleFilePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);  // cut short: try a larger buffer
+    }
+}

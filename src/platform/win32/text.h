@@ -5,3 +5,6 @@
 
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
+
+// The full path of the running executable, however long.
+std::wstring moduleFilePath();

@@ -36,6 +36,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COMMAND:
         if (handleMenuCommand(wParam)) return 0;
         break;
+    case WM_HOTKEY:
+        // The hotkeys are registered for this window; their receiver is the label 标签6.
+        raiseEvent({SourceKind::control, static_cast<int>(Control::标签6)}, Event::hotkey,
+                   static_cast<int>(wParam), 0);
+        return 0;
     case WM_SIZE:
         raiseEvent(mainWindowSource, Event::placementChanged);
         return 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -105,7 +106,7 @@ void pumpFor(DWORD milliseconds) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
-AppSession::AppSession() {
+AppSession::AppSession(const std::wstring& exeName) : exeName_(exeName) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::wstring workRoot = environmentValue(L"E2E_WORK_DIR");
     if (workRoot.empty()) {
@@ -136,6 +137,7 @@ AppSession::~AppSession() {
 }
 
 std::wstring AppSession::exePath() const {
+    if (!exeName_.empty()) return folder_ + L"\\" + exeName_;
     std::wstring source = environmentValue(L"E2E_APP_EXE");
     return folder_ + source.substr(source.find_last_of(L"\\/"));
 }
@@ -462,4 +464,138 @@ std::string readSettingsFile(const AppSession& app) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
+}
+
+void clickMinimiseButton(HWND window) {
+    // Find the button the way the mouse would: ask the window what each point of
+    // its caption is.
+    RECT outer;
+    GetWindowRect(window, &outer);
+    for (int y = outer.top + 2; y < outer.top + 40; y += 2) {
+        for (int x = outer.right - 2; x > outer.left; x -= 2) {
+            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTMINBUTTON) continue;
+            SetCursorPos(x - 3, y + 3);
+            pumpFor(50);
+            sendMouse(MOUSEEVENTF_LEFTDOWN);
+            pumpFor(50);
+            sendMouse(MOUSEEVENTF_LEFTUP);
+            pumpFor(600);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no minimise button";
+}
+
+namespace {
+constexpr UINT trayIconId = 1;  // the program's one tray icon
+}  // namespace
+
+bool trayIconPresent(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = trayIconId;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+namespace {
+BOOL CALLBACK findMenu(HWND window, LPARAM parameter) {
+    if (className(window) == L"#32768" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(parameter) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+LRESULT CALLBACK otherWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+HWND waitForPopupMenu(DWORD milliseconds) {
+    HWND menu = nullptr;
+    DWORD end = GetTickCount() + milliseconds;
+    while (!menu && static_cast<LONG>(end - GetTickCount()) > 0) {
+        EnumWindows(findMenu, reinterpret_cast<LPARAM>(&menu));
+        if (!menu) pumpFor(50);
+    }
+    return menu;
+}
+
+OtherWindow::OtherWindow() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = otherWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"E2eOtherWindow";
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowW(L"E2eOtherWindow", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 420,
+                            300, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    pumpFor(300);
+}
+
+OtherWindow::~OtherWindow() {
+    DestroyWindow(window_);
+}
+
+void OtherWindow::takeFocus() {
+    SetForegroundWindow(window_);
+    SetFocus(window_);
+    pumpFor(300);
+}
+
+std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    exitCode = static_cast<DWORD>(-1);
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {};
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    PROCESS_INFORMATION process{};
+    std::wstring command = commandLine;
+    bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                  nullptr, &startup, &process);
+    CloseHandle(writeEnd);
+    std::string output;
+    if (started) {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) output.append(buffer, read);
+        WaitForSingleObject(process.hProcess, 15000);
+        GetExitCodeProcess(process.hProcess, &exitCode);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    }
+    CloseHandle(readEnd);
+    return output;
+}
+
+bool clickTrayIcon(TrayClick click) {
+    // Without a window manager's tray, Wine shows the icons in a window of its own.
+    HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+    if (!tray || !IsWindowVisible(tray)) return false;
+    RECT area;
+    GetClientRect(tray, &area);
+    POINT icon{GetSystemMetrics(SM_CXSMICON) / 2 + 2, (area.bottom - area.top) / 2};
+    ClientToScreen(tray, &icon);
+    SetCursorPos(icon.x, icon.y);
+    pumpFor(100);
+    if (click == TrayClick::right) {
+        sendMouse(MOUSEEVENTF_RIGHTDOWN);
+        sendMouse(MOUSEEVENTF_RIGHTUP);
+    } else {
+        sendMouse(MOUSEEVENTF_LEFTDOWN);
+        sendMouse(MOUSEEVENTF_LEFTUP);
+        if (click == TrayClick::double_) {
+            pumpFor(60);
+            sendMouse(MOUSEEVENTF_LEFTDOWN);
+            sendMouse(MOUSEEVENTF_LEFTUP);
+        }
+    }
+    pumpFor(800);
+    return true;
 }

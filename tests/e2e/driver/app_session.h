@@ -24,8 +24,9 @@ void pumpFor(DWORD milliseconds);
 
 class AppSession {
 public:
-    // Makes the scenario folder (named after the running test) and copies the program into it.
-    AppSession();
+    // Makes the scenario folder (named after the running test) and copies the
+    // program into it, under its own name or the one given.
+    explicit AppSession(const std::wstring& exeName = L"");
     ~AppSession();  // terminates the program if a test left it running
     AppSession(const AppSession&) = delete;
     AppSession& operator=(const AppSession&) = delete;
@@ -44,6 +45,7 @@ public:
 
 private:
     std::wstring folder_;
+    std::wstring exeName_;
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };
@@ -93,3 +95,29 @@ std::string settingsFilePath(const AppSession& app);
 void writeSettingsFile(const AppSession& app, const std::string& bytes);
 std::string readSettingsFile(const AppSession& app);
 std::string narrowPath(const std::wstring& path);  // ASCII paths only
+
+// The minimise button of a window, clicked.
+void clickMinimiseButton(HWND window);
+// Whether the window has its tray icon: the shell only modifies an icon it holds.
+bool trayIconPresent(HWND window);
+// The popup menu on screen, once it shows; nullptr after a timeout.
+HWND waitForPopupMenu(DWORD milliseconds = 5000);
+
+// A window of the driver's own that takes the foreground, as another program would.
+class OtherWindow {
+public:
+    OtherWindow();
+    ~OtherWindow();
+    HWND handle() const { return window_; }
+    void takeFocus();
+
+private:
+    HWND window_ = nullptr;
+};
+
+// Runs a command and returns what it printed; exitCode gets its exit code.
+std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode);
+
+// The icon in Wine's own system tray window, clicked as a user clicks it.
+enum class TrayClick { left, double_, right };
+bool clickTrayIcon(TrayClick click);

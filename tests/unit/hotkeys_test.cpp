@@ -1,0 +1,114 @@
+// Alt+F9, Alt+F10 and Alt+F11: registration at start-up and the presets they run.
+#include <gtest/gtest.h>
+
+#include "controller/adjustment.h"
+#include "integration/hotkeys.h"
+#include "platform/system.h"
+#include "shell/program.h"
+#include "tests/fake/fake.h"
+
+namespace {
+
+using enum Control;
+
+constexpr int F9 = 0x78, F10 = 0x79, F11 = 0x7A;
+
+class Hotkeys : public ::testing::Test {
+protected:
+    void start() {
+        fakeWindowFromLayout();
+        fake.visible = 1;
+        onMainWindowCreated();
+        fake.log.clear();
+    }
+    void SetUp() override { resetFake(); }
+};
+
+TEST_F(Hotkeys, AreRegisteredInOrderForTheWindowWithTheLabelAsReceiver) {
+    start();
+    ASSERT_EQ(fake.hotkeys.size(), 3u);
+    const int keys[3] = {F9, F10, F11};
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(fake.hotkeys[slot].owner, nativeHandle());
+        EXPECT_EQ(fake.hotkeys[slot].receiver, nativeHandle(标签6));
+        EXPECT_EQ(fake.hotkeys[slot].modifiers, modifierAlt);
+        EXPECT_EQ(fake.hotkeys[slot].key, keys[slot]);
+        EXPECT_EQ(hotkeyIds[slot], fake.hotkeys[slot].id);
+    }
+}
+
+TEST_F(Hotkeys, RegisteredBeforeTheSettingsAreRead) {
+    fakeWindowFromLayout();
+    onMainWindowCreated();
+    std::vector<std::string> names = loggedCallNames();
+    auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("getDeviceGammaRamp"), at("registerHotkey"));
+    EXPECT_LT(at("registerHotkey"), at("iniRead"));
+}
+
+struct Press {
+    int key;
+    int position;
+    const char* caption;
+};
+
+class HotkeyPresses : public Hotkeys, public ::testing::WithParamInterface<Press> {};
+
+TEST_P(HotkeyPresses, RunTheirPresetWithoutShowingTheWindow) {
+    start();
+    userMovesSlider(滑块条1, 0);
+    fake.visible = 0;  // hidden in the tray
+    fake.log.clear();
+
+    userPressesHotkey(modifierAlt, GetParam().key);
+    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], GetParam().position);
+    EXPECT_EQ(fake.texts[int(分组框1)], GetParam().caption);
+    EXPECT_EQ(fake.textColors[int(标签1)], black);
+    EXPECT_EQ(loggedCalls({"setDeviceGammaRamp"}).size(), 1u) << "exactly one preset ran";
+    EXPECT_EQ(fake.visible, 0);
+    EXPECT_TRUE(loggedCalls({"setVisible", "setWindowState"}).empty());
+
+    userPressesHotkey(modifierAlt, GetParam().key);  // twice: the same outcome
+    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], GetParam().position);
+    EXPECT_EQ(fake.rampWrites[fake.rampWrites.size() - 1], fake.rampWrites[fake.rampWrites.size() - 2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(, HotkeyPresses,
+                         ::testing::Values(Press{F9, 100, "亮度整体调节 [亮度:0]"},
+                                           Press{F10, 70, "亮度整体调节 [亮度:-30]"},
+                                           Press{F11, 150, "亮度整体调节 [亮度:50]"}),
+                         [](const auto& info) { return "Key" + std::to_string(info.param.key); });
+
+TEST_F(Hotkeys, AKeyWithoutAltOrAnUnknownIdDoesNothing) {
+    start();
+    userPressesHotkey(0, F9);
+    hotkeyArrives(999);
+    hotkeyArrives(0);
+    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 100);
+}
+
+TEST_F(Hotkeys, AFailedRegistrationLeavesTheOthersWorkingAndShowsNothing) {
+    fake.keysHeldElsewhere = {F9};
+    start();
+    EXPECT_EQ(hotkeyIds[0], 0);
+    EXPECT_NE(hotkeyIds[1], 0);
+    EXPECT_NE(hotkeyIds[2], 0);
+    EXPECT_TRUE(fake.messageBoxes.empty());
+
+    userPressesHotkey(modifierAlt, F9);
+    EXPECT_TRUE(fake.rampWrites.empty()) << "Alt+F9 belongs to another program";
+    userPressesHotkey(modifierAlt, F10);
+    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 70);
+    userPressesHotkey(modifierAlt, F11);
+    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 150);
+}
+
+TEST_F(Hotkeys, WhenAllFailNoPressRunsAPreset) {
+    fake.keysHeldElsewhere = {F9, F10, F11};
+    start();
+    for (int key : {F9, F10, F11}) userPressesHotkey(modifierAlt, key);
+    EXPECT_TRUE(fake.rampWrites.empty());
+}
+
+}  // namespace
