@@ -90,6 +90,18 @@ const Adjustment adjustments[] = {
      black, {"分组框2"}},
 };
 
+// Runs the steps as the user does them; the log keeps only the last step's calls.
+void perform(const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        fake.log.clear();
+        if (step.action == Step::slide) {
+            userMovesSlider(step.control, step.position);
+        } else {
+            userClicks(step.control);
+        }
+    }
+}
+
 class Adjusting : public ::testing::TestWithParam<Adjustment> {
 protected:
     void SetUp() override {
@@ -104,14 +116,7 @@ protected:
 
 TEST_P(Adjusting, LeavesSlidersStateCaptionsMarkersAndDisplayInStep) {
     const Adjustment& a = GetParam();
-    for (const Step& step : a.steps) {
-        fake.log.clear();
-        if (step.action == Step::slide) {
-            userMovesSlider(step.control, step.position);
-        } else {
-            userClicks(step.control);
-        }
-    }
+    perform(a.steps);
 
     EXPECT_EQ(fake.sliderPositions[int(滑块条1)], a.brightnessSlider);
     EXPECT_EQ(fake.sliderPositions[int(滑块条2)], a.colourSliders[0]);
@@ -139,14 +144,7 @@ TEST_P(Adjusting, LeavesSlidersStateCaptionsMarkersAndDisplayInStep) {
 
 TEST_P(Adjusting, LastStepRewritesOnlyItsOwnTexts) {
     const Adjustment& a = GetParam();
-    for (const Step& step : a.steps) {
-        fake.log.clear();
-        if (step.action == Step::slide) {
-            userMovesSlider(step.control, step.position);
-        } else {
-            userClicks(step.control);
-        }
-    }
+    perform(a.steps);
     std::vector<std::string> written;
     for (const std::string& call : loggedCalls({"setCaption", "setEditText"}))
         written.push_back(call.substr(call.find('(') + 1, call.find(',') - call.find('(') - 1));

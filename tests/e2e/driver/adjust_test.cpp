@@ -11,26 +11,15 @@ enum Index {
     按钮1 = 12, 按钮2 = 13, 按钮3 = 14,
 };
 
-class Adjust : public ::testing::Test {
+class Adjust : public ProgramTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
-        captured = readDisplayRamp();
+        ProgramTest::SetUp();
         shown = captured;
-        app.start();
-        ASSERT_FALSE(HasFailure());
-        window = app.window();
-        SetForegroundWindow(window);
-        pumpFor(300);
+        startApp();
     }
 
-    void TearDown() override {
-        app.clickCloseButton();
-        EXPECT_EQ(app.waitForExit(), 0u);
-        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
-    }
-
-    HWND control(int index) const { return controlAt(window, index); }
+    void TearDown() override { closeApp(); }
 
     // The display after an adjustment to these offsets. Wine refuses ramps with a
     // lifted black level (any positive offset) and keeps the one it had; real
@@ -58,9 +47,6 @@ protected:
         EXPECT_EQ(textColourOnScreen(control(标签2)), bright) << "标签2 亮";
     }
 
-    AppSession app;
-    HWND window = nullptr;
-    Ramp captured{};
     Ramp shown{};  // what the display should hold now
 };
 

@@ -599,3 +599,26 @@ bool clickTrayIcon(TrayClick click) {
     pumpFor(800);
     return true;
 }
+
+void ProgramTest::SetUp() {
+    ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
+    captured = readDisplayRamp();
+}
+
+void ProgramTest::startApp() {
+    app.start();
+    ASSERT_FALSE(HasFailure());
+    window = app.window();
+    SetForegroundWindow(window);
+    pumpFor(300);
+}
+
+void ProgramTest::closeApp() {
+    app.clickCloseButton();
+    EXPECT_EQ(app.waitForExit(), 0u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
+}
+
+bool ProgramTest::ticked(int layoutIndex) const {
+    return SendMessageW(control(layoutIndex), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}

@@ -3,6 +3,8 @@
 // copy of the executable (and so its own Save.ini), the process, its window.
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -121,3 +123,20 @@ std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode);
 // The icon in Wine's own system tray window, clicked as a user clicks it.
 enum class TrayClick { left, double_, right };
 bool clickTrayIcon(TrayClick click);
+
+// A scenario with the program: a known, non-identity ramp on the display before
+// it starts; at the end it is closed with its close button and must exit with 0
+// and leave the ramp it found.
+class ProgramTest : public ::testing::Test {
+protected:
+    explicit ProgramTest(const std::wstring& exeName = L"") : app(exeName) {}
+    void SetUp() override;
+    void startApp();  // and bring its window to the front
+    void closeApp();
+    HWND control(int layoutIndex) const { return controlAt(window, layoutIndex); }
+    bool ticked(int layoutIndex) const;
+
+    AppSession app;
+    HWND window = nullptr;
+    Ramp captured{};  // the display's ramp at start, as the X server keeps it
+};

@@ -17,36 +17,16 @@ enum Index { 分组框1 = 0, 滑块条1 = 2, 分组框2 = 4, 按钮2 = 13, 选�
 const wchar_t title[] = L"澄晖屏幕亮度调节器v1.0";
 const wchar_t runKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-class Integration : public ::testing::Test {
+class Integration : public ProgramTest {
 protected:
-    explicit Integration(const std::wstring& exeName = L"") : app(exeName) {}
+    explicit Integration(const std::wstring& exeName = L"") : ProgramTest(exeName) {}
 
     void SetUp() override {
-        ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
-        captured = readDisplayRamp();
+        ProgramTest::SetUp();
         RegDeleteKeyValueW(HKEY_CURRENT_USER, runKey, title);
     }
 
-    void startApp() {
-        app.start();
-        ASSERT_FALSE(HasFailure());
-        window = app.window();
-        SetForegroundWindow(window);
-        pumpFor(300);
-    }
-
-    void closeApp() {
-        app.clickCloseButton();
-        EXPECT_EQ(app.waitForExit(), 0u);
-        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
-    }
-
-    HWND control(int index) const { return controlAt(window, index); }
     bool shown() const { return IsWindowVisible(window) && !IsIconic(window); }
-
-    AppSession app;
-    HWND window = nullptr;
-    Ramp captured{};
 };
 
 TEST_F(Integration, HotkeyWorksWhileAnotherWindowHasTheFocusAndDoesNotRaiseTheWindow) {
@@ -194,7 +174,7 @@ TEST_F(IntegrationRenamed, StartWithTheSystemRegistersTheRunningExecutableQuoted
     EXPECT_EQ(iniRead(settingsFilePath(app), "Automatic", "Automatic operation"), "") << "written once dismissed";
     dismissMessageBox(box);
     EXPECT_EQ(iniRead(settingsFilePath(app), "Automatic", "Automatic operation"), "Yes");
-    EXPECT_EQ(SendMessageW(control(选择框1), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_TRUE(ticked(选择框1));
 
     const std::wstring quoted = L"\"" + app.exePath() + L"\"";
     EXPECT_EQ(runValue(), quoted);

@@ -66,62 +66,57 @@ int countChildren(HWND window) {
     return count;
 }
 
-TEST(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
-    AppSession app;
-    app.start();
-    ASSERT_FALSE(HasFailure());
-    HWND window = app.window();
+class Layout : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        startApp();
+    }
+    void TearDown() override { closeApp(); }
+};
 
+TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
     EXPECT_EQ(countChildren(window), 24);
     EXPECT_EQ(GetMenu(window), nullptr) << "no menu bar";
     for (int i = 0; i < 24; ++i) {
         const Expected& e = controls[i];
         SCOPED_TRACE(e.name);
-        HWND control = controlAt(window, i);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(GetParent(control), window);
-        EXPECT_EQ(className(control), classOf(e.kind));
-        RECT r = clientRect(control);
+        HWND child = controlAt(window, i);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(GetParent(child), window);
+        EXPECT_EQ(className(child), classOf(e.kind));
+        RECT r = clientRect(child);
         EXPECT_EQ(r.left, e.x);
         EXPECT_EQ(r.top, e.y);
         EXPECT_EQ(r.right - r.left, e.width);
         EXPECT_EQ(r.bottom - r.top, e.height);
-        EXPECT_TRUE(IsWindowVisible(control));
-        EXPECT_TRUE(IsWindowEnabled(control));
-        if (e.kind != slider) EXPECT_EQ(windowText(control), e.text);
+        EXPECT_TRUE(IsWindowVisible(child));
+        EXPECT_TRUE(IsWindowEnabled(child));
+        if (e.kind != slider) EXPECT_EQ(windowText(child), e.text);
         bool focusable = e.kind == slider || e.kind == button || e.kind == checkbox || e.kind == editBox;
-        EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, focusable);
+        EXPECT_EQ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0, focusable);
         switch (e.kind) {
-        case groupBox: EXPECT_EQ(buttonType(control), BS_GROUPBOX); break;
-        case button: EXPECT_EQ(buttonType(control), BS_PUSHBUTTON); break;
+        case groupBox: EXPECT_EQ(buttonType(child), BS_GROUPBOX); break;
+        case button: EXPECT_EQ(buttonType(child), BS_PUSHBUTTON); break;
         case checkbox:
-            EXPECT_EQ(buttonType(control), BS_AUTOCHECKBOX);
-            EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+            EXPECT_EQ(buttonType(child), BS_AUTOCHECKBOX);
+            EXPECT_EQ(SendMessageW(child, BM_GETCHECK, 0, 0), BST_UNCHECKED);
             break;
         case slider:
-            EXPECT_EQ(SendMessageW(control, TBM_GETRANGEMIN, 0, 0), e.rangeMin);
-            EXPECT_EQ(SendMessageW(control, TBM_GETRANGEMAX, 0, 0), e.rangeMax);
-            EXPECT_EQ(SendMessageW(control, TBM_GETPOS, 0, 0), e.position);
-            EXPECT_EQ(SendMessageW(control, TBM_GETPAGESIZE, 0, 0), i == 2 ? 5 : 1);
-            EXPECT_EQ(SendMessageW(control, TBM_GETLINESIZE, 0, 0), 1);
-            EXPECT_FALSE(GetWindowLongW(control, GWL_STYLE) & TBS_VERT);
+            EXPECT_EQ(SendMessageW(child, TBM_GETRANGEMIN, 0, 0), e.rangeMin);
+            EXPECT_EQ(SendMessageW(child, TBM_GETRANGEMAX, 0, 0), e.rangeMax);
+            EXPECT_EQ(SendMessageW(child, TBM_GETPOS, 0, 0), e.position);
+            EXPECT_EQ(SendMessageW(child, TBM_GETPAGESIZE, 0, 0), i == 2 ? 5 : 1);
+            EXPECT_EQ(SendMessageW(child, TBM_GETLINESIZE, 0, 0), 1);
+            EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & TBS_VERT);
             break;
         default: break;
         }
     }
     takeScreenshot("main_window");
-    app.clickCloseButton();
-    EXPECT_EQ(app.waitForExit(), 0u);
 }
 
-TEST(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
-    AppSession app;
-    app.start();
-    ASSERT_FALSE(HasFailure());
-    HWND window = app.window();
-    SetForegroundWindow(window);
-    pumpFor(300);
-
+TEST_F(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
     const int order[] = {2, 6, 8, 10, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};  // layout indexes
     GUITHREADINFO focus{sizeof focus};
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
@@ -134,15 +129,9 @@ TEST(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
     pressKey(VK_TAB);
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
     EXPECT_EQ(focus.hwndFocus, controlAt(window, order[0])) << "Tab wraps around";
-    app.clickCloseButton();
-    EXPECT_EQ(app.waitForExit(), 0u);
 }
 
-TEST(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
-    AppSession app;
-    app.start();
-    ASSERT_FALSE(HasFailure());
-    HWND window = app.window();
+TEST_F(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
     const Ramp before = readDisplayRamp();
 
     clickWindow(controlAt(window, 22));  // 按钮7 使用帮助
@@ -168,8 +157,6 @@ TEST(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
         }
     }
     EXPECT_EQ(rampDistance(readDisplayRamp(), before), 0);
-    app.clickCloseButton();
-    EXPECT_EQ(app.waitForExit(), 0u);
 }
 
 }  // namespace

@@ -28,36 +28,11 @@ TEST_P(IniContractUnderWine, HoldsForThePrivateProfileApi) {
 INSTANTIATE_TEST_SUITE_P(Settings, IniContractUnderWine, ::testing::ValuesIn(iniCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class Settings : public ::testing::Test {
+class Settings : public ProgramTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 0.8)));
-        captured = readDisplayRamp();
-    }
-
-    void startApp() {
-        app.start();
-        ASSERT_FALSE(HasFailure());
-        window = app.window();
-        SetForegroundWindow(window);
-        pumpFor(300);
-    }
-
-    void closeApp() {
-        app.clickCloseButton();
-        EXPECT_EQ(app.waitForExit(), 0u);
-        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the captured ramp is back";
-    }
-
-    HWND control(int index) const { return controlAt(window, index); }
-    bool ticked(int index) const { return SendMessageW(control(index), BM_GETCHECK, 0, 0) == BST_CHECKED; }
     std::string stored(const char* section, const char* key) const {
         return iniRead(settingsFilePath(app), section, key);
     }
-
-    AppSession app;
-    HWND window = nullptr;
-    Ramp captured{};
 };
 
 TEST_F(Settings, FirstStartWithoutAFileLeavesOnlyTheFlagsAtClose) {
