@@ -114,7 +114,10 @@ wine_environment() {
 prepare_prefix() {
   local state=$1 framed=${2:-}
   wine_environment "$state"
-  if [ ! -f "$WINEPREFIX/.prepared" ]; then
+  # A prefix made by an older version of these steps is made again.
+  local version="3 $framed"
+  if [ "$(cat "$WINEPREFIX/.prepared" 2>/dev/null)" != "$version" ]; then
+    rm -rf "$WINEPREFIX"
     say "preparing a Wine prefix in $WINEPREFIX"
     "$WINE64" wineboot -i >"$state/wineboot.log" 2>&1
     # Wine's own fonts (Tahoma, Marlett for the caption buttons) are not copied
@@ -131,7 +134,7 @@ prepare_prefix() {
       "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$state/wineboot.log" 2>&1
     fi
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.prepared"
+    echo "$version" >"$WINEPREFIX/.prepared"
   fi
 }
 

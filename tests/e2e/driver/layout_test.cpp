@@ -13,7 +13,7 @@ struct Expected {
     Kind kind;
     int x, y, width, height;  // in the client area, at 96 DPI
     const wchar_t* text;
-    int rangeMin, rangeMax, position;  // sliders
+    int rangeMin = 0, rangeMax = 0, position = 0;  // sliders
 };
 
 // The window's controls as a user sees them, from top to bottom.
@@ -92,7 +92,9 @@ TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
         EXPECT_EQ(r.bottom - r.top, e.height);
         EXPECT_TRUE(IsWindowVisible(child));
         EXPECT_TRUE(IsWindowEnabled(child));
-        if (e.kind != slider) EXPECT_EQ(windowText(child), e.text);
+        if (e.kind != slider) {
+            EXPECT_EQ(windowText(child), e.text);
+        }
         bool focusable = e.kind == slider || e.kind == button || e.kind == checkbox || e.kind == editBox;
         EXPECT_EQ((GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) != 0, focusable);
         switch (e.kind) {
@@ -118,7 +120,8 @@ TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
 
 TEST_F(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
     const int order[] = {2, 6, 8, 10, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};  // layout indexes
-    GUITHREADINFO focus{sizeof focus};
+    GUITHREADINFO focus{};
+    focus.cbSize = sizeof focus;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
     EXPECT_EQ(focus.hwndFocus, controlAt(window, order[0])) << "the brightness slider has the focus first";
     for (size_t i = 1; i < std::size(order); ++i) {

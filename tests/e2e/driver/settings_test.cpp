@@ -142,7 +142,9 @@ TEST_P(BadSettings, CostTheUserNothing) {
     EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
     const bool loadsAtStart = ticked(选择框2);
     closeApp();
-    if (GetParam().hasUnrelatedKey) EXPECT_EQ(stored("Unrelated", "keep"), "me") << "other keys survive the writes";
+    if (GetParam().hasUnrelatedKey) {
+        EXPECT_EQ(stored("Unrelated", "keep"), "me") << "other keys survive the writes";
+    }
     EXPECT_EQ(stored("Automatic", "Automatic operation"), "No");
     EXPECT_EQ(stored("Automatic", "Automatically loaded"), loadsAtStart ? "Yes" : "No");
 }
