@@ -1,15 +1,9 @@
 #pragma once
-// The adjustment state the whole program shares, and how the window shows it.
+// How the window shows the adjustment state: captions and the saved-colour text.
 #include <cstdint>
 #include <string>
 
-extern std::int32_t brightnessOffset;  // brightness slider position - 100
-extern std::int32_t redOffset;         // channel offsets, as last applied or read from the settings
-extern std::int32_t greenOffset;
-extern std::int32_t blueOffset;
-extern std::int32_t savedRed;  // the saved colour
-extern std::int32_t savedGreen;
-extern std::int32_t savedBlue;
+#include "controller/adjustment_state.h"
 
 std::string toDecimalText(std::int32_t value);
 std::string formatSavedColorText(std::int32_t red, std::int32_t green, std::int32_t blue);

@@ -6,11 +6,9 @@
 
 namespace {
 
-constexpr int noChange = 50;  // a colour slider's middle
-
 // The other two channels are taken as they stand, whoever set them last.
 void applyChannelFrom(Control slider, std::int32_t& channelOffset) {
-    channelOffset = getSliderPosition(slider) - noChange;
+    channelOffset = getSliderPosition(slider) - colourSliderMiddle;
     applyChannelOffsets(redOffset, greenOffset, blueOffset);
     refreshColorCaption();
 }

@@ -12,14 +12,12 @@ namespace {
 
 using enum Control;
 
-constexpr int noChange = 50;
-
 // A saved value can be anything a hand-edited file holds; the slider is given
 // value + 50 without overflowing, and keeps whatever it accepts of it.
 void loadChannel(Control slider, std::int32_t saved, std::int32_t& channelOffset) {
-    const std::int64_t position = static_cast<std::int64_t>(saved) + noChange;
+    const std::int64_t position = static_cast<std::int64_t>(saved) + colourSliderMiddle;
     setSliderPosition(slider, static_cast<int>(std::clamp<std::int64_t>(position, INT_MIN, INT_MAX)));
-    channelOffset = getSliderPosition(slider) - noChange;
+    channelOffset = getSliderPosition(slider) - colourSliderMiddle;
     applyChannelOffsets(redOffset, greenOffset, blueOffset);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "controller/adjustment.h"
+#include "controller/adjustment_state.h"
 #include "engine/ramp.h"
 
 std::uint16_t transformEntry(std::uint16_t captured, std::int32_t offset) {

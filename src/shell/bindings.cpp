@@ -1,4 +1,6 @@
 // Which handler each event runs: the layout's second table.
+#include <deque>
+
 #include "controller/brightness.h"
 #include "controller/color.h"
 #include "controller/saved_color.h"
@@ -55,11 +57,52 @@ const Binding bindings[] = {
 
 }  // namespace
 
-void raiseEvent(EventSource source, Event event, int first, int) {
+namespace {
+
+struct RaisedEvent {
+    EventSource source;
+    Event event;
+    int first;
+};
+
+// A message box or a popup menu keeps Windows delivering messages while its
+// handler waits: a hotkey or a tray click could then start a second handler in
+// the middle of the first. Such events wait until the running handler ends.
+int handlersRunning = 0;
+std::deque<RaisedEvent> waiting;
+bool windowGone = false;
+
+void run(const RaisedEvent& raised) {
     for (const Binding& binding : bindings) {
-        if (binding.source != source || binding.event != event) continue;
+        if (binding.source != raised.source || binding.event != raised.event) continue;
+        ++handlersRunning;
         if (binding.run) binding.run();
-        if (binding.runWith) binding.runWith(first);
+        if (binding.runWith) binding.runWith(raised.first);
+        --handlersRunning;
         return;
+    }
+}
+
+}  // namespace
+
+void raiseEvent(EventSource source, Event event, int first, int) {
+    if (event == Event::created) windowGone = false;
+    if (windowGone) return;  // nothing runs after the window's last handler
+    if (event == Event::beingDestroyed) {
+        // The window goes now, whatever else runs: its controls must still be readable.
+        waiting.clear();
+        run({source, event, first});
+        windowGone = true;
+        return;
+    }
+    if (handlersRunning > 0) {
+        waiting.push_back({source, event, first});
+        return;
+    }
+    run({source, event, first});
+    while (!waiting.empty() && !windowGone) {
+        RaisedEvent next = waiting.front();
+        waiting.pop_front();
+        run(next);
     }
 }

@@ -49,6 +49,8 @@ inline const std::vector<IniCase>& iniCases() {
          {{"Color values", "R", "1"}}},
         {"DuplicateSectionFirstWins", "[Color values]\r\nR=1\r\n[Color values]\r\nR=2\r\n", nullptr, nullptr,
          nullptr, {{"Color values", "R", "1"}}},
+        {"OnlyTheFirstOfDuplicateSectionsIsRead", "[Color values]\r\nR=1\r\n[Color values]\r\nG=2\r\n", nullptr,
+         nullptr, nullptr, {{"Color values", "R", "1"}, {"Color values", "G", ""}}},
         {"UnixLineEnds", "[Color values]\nR=4\nG=6\n", nullptr, nullptr, nullptr,
          {{"Color values", "R", "4"}, {"Color values", "G", "6"}}},
         {"WriteCreatesTheFileAndTheSection", nullptr, "Automatic", "Automatic operation", "No",
@@ -113,6 +115,7 @@ inline void runIniCase(const IniCase& c, const std::string& path, const std::str
             if (c.replacedLine && line == c.replacedLine) continue;
             while (at < after.size() && after[at] != line) ++at;
             EXPECT_LT(at, after.size()) << "the line \"" << line << "\" is kept";
+            ++at;  // a line that stands twice must be found twice
         }
     }
 }

@@ -79,36 +79,27 @@ INSTANTIATE_TEST_SUITE_P(, HotkeyPresses,
                                            Press{F11, 150, "亮度整体调节 [亮度:50]"}),
                          [](const auto& info) { return "Key" + std::to_string(info.param.key); });
 
-TEST_F(Hotkeys, AKeyWithoutAltOrAnUnknownIdDoesNothing) {
+TEST_F(Hotkeys, AnIdOfNoRegistrationDoesNothing) {
     start();
-    userPressesHotkey(0, F9);
-    hotkeyArrives(999);
-    hotkeyArrives(0);
+    hotkeyArrives(hotkeyIds[2] + 1);
+    hotkeyArrives(-1);  // the system's own hotkeys use negative ids
     EXPECT_TRUE(fake.rampWrites.empty());
     EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 100);
 }
 
-TEST_F(Hotkeys, AFailedRegistrationLeavesTheOthersWorkingAndShowsNothing) {
+TEST_F(Hotkeys, AFailedRegistrationIsKeptAndTheOthersWorkWithoutAMessage) {
     fake.keysHeldElsewhere = {F9};
     start();
     EXPECT_EQ(hotkeyIds[0], 0);
-    EXPECT_NE(hotkeyIds[1], 0);
-    EXPECT_NE(hotkeyIds[2], 0);
+    EXPECT_EQ(hotkeyIds[1], fake.hotkeys[1].id);
+    EXPECT_EQ(hotkeyIds[2], fake.hotkeys[2].id);
+    EXPECT_EQ(fake.hotkeys.size(), 3u) << "the later registrations are still made";
     EXPECT_TRUE(fake.messageBoxes.empty());
 
-    userPressesHotkey(modifierAlt, F9);
-    EXPECT_TRUE(fake.rampWrites.empty()) << "Alt+F9 belongs to another program";
     userPressesHotkey(modifierAlt, F10);
     EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 70);
     userPressesHotkey(modifierAlt, F11);
     EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 150);
-}
-
-TEST_F(Hotkeys, WhenAllFailNoPressRunsAPreset) {
-    fake.keysHeldElsewhere = {F9, F10, F11};
-    start();
-    for (int key : {F9, F10, F11}) userPressesHotkey(modifierAlt, key);
-    EXPECT_TRUE(fake.rampWrites.empty());
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
     EXPECT_EQ(stored("B"), "5");
 
     userMovesSlider(滑块条2, 0);
+    userMovesSlider(滑块条3, 90);
     userMovesSlider(滑块条4, 100);
     fake.rampWrites.clear();
     userClicks(按钮4);  // 载入色彩
@@ -65,9 +66,9 @@ TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
     EXPECT_EQ(blueOffset, 5);
     EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:-20,B:5]");
     ASSERT_EQ(fake.rampWrites.size(), 3u);
-    EXPECT_EQ(fake.rampWrites[0], rampFor(10, -20, 50)) << "red loaded, green and blue as they stood";
-    EXPECT_EQ(fake.rampWrites[1], rampFor(10, -20, 50));
-    EXPECT_EQ(fake.rampWrites[2], rampFor(10, -20, 5));
+    EXPECT_EQ(fake.rampWrites[0], rampFor(10, 40, 50)) << "red loaded, green and blue as they stood";
+    EXPECT_EQ(fake.rampWrites[1], rampFor(10, -20, 50)) << "then green";
+    EXPECT_EQ(fake.rampWrites[2], rampFor(10, -20, 5)) << "then blue";
 }
 
 TEST_F(SavedColour, SavingTouchesNeitherSlidersNorDisplayNorCaptions) {

@@ -19,7 +19,6 @@ std::array<Colorref, controlCount> textColors{};
 // The position each slider last reported as a change: Windows also notifies
 // when nothing moved (the end of a drag, an arrow key at the end of the track).
 std::array<int, controlCount> reportedPositions{};
-bool programMovesSlider = false;
 OwnedFont uiFont;
 
 const wchar_t* windowClassOf(ControlKind kind) {
@@ -77,7 +76,7 @@ RECT scaledRect(Control control, UINT dpi) {
 
 void onSliderScrolled(HWND slider) {
     std::optional<Control> control = controlOf(slider);
-    if (!control || programMovesSlider) return;
+    if (!control) return;
     int index = static_cast<int>(*control);
     int position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
     if (position == reportedPositions[index]) return;
@@ -219,20 +218,25 @@ int getSliderPosition(Control slider) {
 
 void setSliderPosition(Control slider, int position) {
     HWND window = controlWindow(slider);
-    programMovesSlider = true;
-    SendMessageW(window, TBM_SETPOS, TRUE, position);
-    programMovesSlider = false;
+    SendMessageW(window, TBM_SETPOS, TRUE, position);  // reports nothing to the parent
     reportedPositions[static_cast<int>(slider)] = static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0));
 }
 
 void setCaption(Control groupBox, const std::string& text) {
     HWND window = controlWindow(groupBox);
     SetWindowTextW(window, widen(text).c_str());
-    // A shorter caption must not leave the end of the longer one behind.
+    // A shorter caption must not leave the end of the longer one behind: redraw
+    // the band the caption's line takes.
     RECT area;
     GetWindowRect(window, &area);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&area), 2);
-    area.bottom = area.top + scaled(16, windowDpi());
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = SelectObject(dc, uiFont.get());
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+    area.bottom = area.top + metrics.tmHeight + metrics.tmExternalLeading + scaled(2, windowDpi());
     RedrawWindow(GetParent(window), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

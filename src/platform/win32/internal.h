@@ -22,6 +22,8 @@ void placeControls(UINT dpi);  // after a DPI change
 bool handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
 void createMenu();
+// Where the next popup menu opens, instead of the pointer.
+void rememberMenuAnchor(int x, int y);
 bool handleMenuCommand(WPARAM wParam);
 
 // The tray icon's part of the window procedure.

@@ -11,6 +11,8 @@ namespace {
 
 // The top-level entry is never attached as a menu bar; only its items show.
 OwnedMenu startMenu;
+bool anchorRemembered = false;
+POINT anchor{};
 
 }  // namespace
 
@@ -28,10 +30,16 @@ bool handleMenuCommand(WPARAM wParam) {
     return true;
 }
 
+void rememberMenuAnchor(int x, int y) {
+    anchor = {x, y};
+    anchorRemembered = true;
+}
+
 void popupMenu() {
     if (!mainWindow || !startMenu) return;
-    POINT at;
-    GetCursorPos(&at);
+    POINT at = anchor;
+    if (!anchorRemembered) GetCursorPos(&at);
+    anchorRemembered = false;
     // Without the foreground the menu would not close on a click elsewhere.
     SetForegroundWindow(mainWindow);
     UINT alignment = GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN;

@@ -3,6 +3,7 @@
 // click (or the context-menu key) 3.
 #include <windows.h>
 #include <shellapi.h>
+#include <windowsx.h>
 
 #include "platform/icon_file.h"
 #include "platform/toolkit.h"
@@ -17,12 +18,16 @@ constexpr UINT trayCallbackMessage = WM_APP + 1;
 constexpr UINT trayIconId = 1;
 constexpr UINT_PTR singleClickTimer = 1;
 
-bool trayIconPresent = false;
+// Whether the program wants its icon shown, not whether the last shell call
+// succeeded: at logon the taskbar may not exist yet, and TaskbarCreated then
+// brings the icon in; a call that timed out may still have added it.
+bool trayIconWanted = false;
 OwnedIcon trayIcon;
 std::wstring trayTip;
 // A double click also begins with a single one; the click waits until it is
 // clear that no second click follows.
 DWORD doubleClickUntil = 0;
+WPARAM singleClickAnchor = 0;
 
 NOTIFYICONDATAW iconData(HWND window) {
     NOTIFYICONDATAW data{};
@@ -46,7 +51,10 @@ bool addOrModify(DWORD action) {
     return true;
 }
 
-void reportKind(int kind) {
+void reportKind(int kind, WPARAM anchor) {
+    // The menu opens where the shell says the gesture happened, which for the
+    // keyboard is the icon itself rather than the pointer.
+    rememberMenuAnchor(GET_X_LPARAM(anchor), GET_Y_LPARAM(anchor));
     raiseEvent({SourceKind::mainWindow, 0}, Event::trayNotification, kind);
 }
 
@@ -66,7 +74,8 @@ void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip) 
                                                     size, size, LR_DEFAULTCOLOR)
                          : nullptr);
     trayTip = widen(tip);
-    trayIconPresent = trayIconPresent ? addOrModify(NIM_MODIFY) || addOrModify(NIM_ADD) : addOrModify(NIM_ADD);
+    if (!addOrModify(NIM_MODIFY)) addOrModify(NIM_ADD);
+    trayIconWanted = true;
 }
 
 void removeTrayIcon() {
@@ -74,10 +83,9 @@ void removeTrayIcon() {
 }
 
 void removeTrayIconOf(HWND window) {
-    if (!trayIconPresent) return;
     NOTIFYICONDATAW data = iconData(window);
-    Shell_NotifyIconW(NIM_DELETE, &data);
-    trayIconPresent = false;
+    Shell_NotifyIconW(NIM_DELETE, &data);  // nothing happens when there is none
+    trayIconWanted = false;
     KillTimer(window, singleClickTimer);
 }
 
@@ -86,30 +94,31 @@ bool handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         switch (LOWORD(lParam)) {
         case NIN_SELECT:
             if (static_cast<LONG>(GetTickCount() - doubleClickUntil) < 0) return true;
+            singleClickAnchor = wParam;
             SetTimer(mainWindow, singleClickTimer, GetDoubleClickTime(), nullptr);
             return true;
         case WM_LBUTTONDBLCLK:
             KillTimer(mainWindow, singleClickTimer);
             doubleClickUntil = GetTickCount() + GetDoubleClickTime();
-            reportKind(2);
+            reportKind(2, wParam);
             return true;
         case NIN_KEYSELECT:
-            reportKind(2);
+            reportKind(2, wParam);
             return true;
         case WM_CONTEXTMENU:
-            reportKind(3);
+            reportKind(3, wParam);
             return true;
         }
         return true;
     }
     if (message == WM_TIMER && wParam == singleClickTimer) {
         KillTimer(mainWindow, singleClickTimer);
-        reportKind(1);
+        reportKind(1, singleClickAnchor);
         return true;
     }
     // Explorer restarted: the icon it showed is gone, so put it back.
     if (message == taskbarCreatedMessage() && taskbarCreatedMessage() != 0) {
-        if (trayIconPresent) trayIconPresent = addOrModify(NIM_ADD);
+        if (trayIconWanted) addOrModify(NIM_ADD);
         return true;
     }
     return false;

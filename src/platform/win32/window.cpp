@@ -123,6 +123,9 @@ void runMessageLoop() {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    // A WM_QUIT from elsewhere, or a failing GetMessage, ends the loop with the
+    // window still there: close it properly so the screen gets its ramp back.
+    if (mainWindow) DestroyWindow(mainWindow);
 }
 
 void atProgramEnd(void (*routine)()) {

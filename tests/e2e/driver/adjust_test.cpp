@@ -4,6 +4,8 @@
 
 #include "app_session.h"
 
+#include <commctrl.h>
+
 namespace {
 
 enum Index {
@@ -71,6 +73,26 @@ TEST_F(Adjust, BrightnessSliderByKeyboard) {
         expectMarkers(step.dark, step.bright);
         EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:0,B:0]") << "the slider leaves the colour caption";
     }
+}
+
+TEST_F(Adjust, AClickOnAThumbThatMovesNothingChangesNothing) {
+    for (int i = 0; i < 6; ++i) pressKey(VK_PRIOR);
+    pressKey(VK_RIGHT);
+    expectBrightnessState(71);  // colour sliders at 35, channel offsets -14
+    const Ramp before = readDisplayRamp();
+
+    // Windows reports the end of this "drag" although the thumb stayed put; a
+    // red change would make the offset -15 and rewrite the colour caption.
+    RECT thumb = remoteRect(control(滑块条2), TBM_GETTHUMBRECT);
+    MapWindowPoints(control(滑块条2), nullptr, reinterpret_cast<POINT*>(&thumb), 2);
+    SetCursorPos((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    clickWindow(nullptr);
+    EXPECT_EQ(sliderPosition(control(滑块条2)), 35);
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:0,B:0]");
+    EXPECT_EQ(rampDistance(readDisplayRamp(), before), 0);
+
+    pressKey(VK_RIGHT);  // the red slider has the focus now: a real change
+    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-14,G:-14,B:-14]");
 }
 
 TEST_F(Adjust, BrightnessSliderByMouseDrag) {

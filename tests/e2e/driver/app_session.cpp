@@ -247,9 +247,11 @@ void sendMouse(DWORD flags) {
 }  // namespace
 
 void clickWindow(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    if (window) {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
     pumpFor(50);
     sendMouse(MOUSEEVENTF_LEFTDOWN);
     pumpFor(50);
@@ -507,7 +509,10 @@ BOOL CALLBACK findMenu(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+int otherWindowHotkeys = 0;
+
 LRESULT CALLBACK otherWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HOTKEY) ++otherWindowHotkeys;
     return DefWindowProcW(window, message, wParam, lParam);
 }
 }  // namespace
@@ -536,6 +541,10 @@ OtherWindow::OtherWindow() {
 
 OtherWindow::~OtherWindow() {
     DestroyWindow(window_);
+}
+
+int OtherWindow::hotkeysReceived() const {
+    return otherWindowHotkeys;
 }
 
 void OtherWindow::takeFocus() {

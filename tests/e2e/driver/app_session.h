@@ -64,7 +64,8 @@ std::wstring className(HWND window);
 // A control's rectangle in its top-level window's client coordinates.
 RECT clientRect(HWND control);
 
-// A left click in the middle of a window, as the mouse delivers it.
+// A left click in the middle of a window (nullptr: where the pointer is), as the
+// mouse delivers it.
 void clickWindow(HWND window);
 // Keys as the keyboard delivers them, to whatever has the focus.
 void pressKey(WORD virtualKey);
@@ -112,6 +113,7 @@ public:
     ~OtherWindow();
     HWND handle() const { return window_; }
     void takeFocus();
+    int hotkeysReceived() const;  // WM_HOTKEY messages it has had
 
 private:
     HWND window_ = nullptr;

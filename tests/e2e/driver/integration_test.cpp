@@ -50,6 +50,27 @@ TEST_F(Integration, HotkeyWorksWhileAnotherWindowHasTheFocusAndDoesNotRaiseTheWi
     closeApp();
 }
 
+TEST_F(Integration, AHotkeyHeldByAnotherProgramStaysTheirsAndTheOthersWork) {
+    OtherWindow other;
+    ASSERT_TRUE(RegisterHotKey(other.handle(), 7, MOD_ALT, VK_F9)) << "another program holds Alt+F9 first";
+    startApp();
+    EXPECT_EQ(waitForMessageBox(window, 500), nullptr) << "no message about it";
+    other.takeFocus();
+
+    const int before = other.hotkeysReceived();
+    pressKeys({VK_MENU, VK_F9});
+    EXPECT_EQ(other.hotkeysReceived(), before + 1) << "the press is theirs";
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
+    EXPECT_EQ(rampDistance(readDisplayRamp(), captured), 0);
+
+    pressKeys({VK_MENU, VK_F10});
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 70);
+    pressKeys({VK_MENU, VK_F11});
+    EXPECT_EQ(sliderPosition(control(滑块条1)), 150);
+    UnregisterHotKey(other.handle(), 7);
+    closeApp();
+}
+
 TEST_F(Integration, HotkeyWorksWhileTheWindowIsHiddenInTheTray) {
     startApp();
     clickMinimiseButton(window);

@@ -104,6 +104,8 @@ struct BadFile {
     const char* name;
     std::string bytes;
     bool hasUnrelatedKey;
+    const wchar_t* savedColourText;  // what 编辑框1 shows at start
+    int slidersAfterLoad[3];         // the colour sliders once 载入色彩 is clicked
 };
 
 void PrintTo(const BadFile& bad, std::ostream* out) {
@@ -118,16 +120,18 @@ std::vector<BadFile> badFiles() {
     std::string large;
     while (large.size() < 4 * 1024 * 1024) large += "[Filler" + std::to_string(large.size() % 97) + "]\r\nsome=text\r\n";
     return {
-        {"Empty", "", false},
-        {"BinaryGarbage", garbage + unrelated, true},
-        {"SeveralMegabytes", large + unrelated, true},
+        {"Empty", "", false, L"0,0,0", {50, 50, 50}},
+        {"BinaryGarbage", garbage + unrelated, true, L"0,0,0", {50, 50, 50}},
+        {"SeveralMegabytes", large + unrelated, true, L"0,0,0", {50, 50, 50}},
         {"DuplicateSectionsAndKeys",
          "[Color values]\r\nR=-5\r\nR=-6\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n[Color values]\r\nG=-7\r\n"
-         "[Automatic]\r\nAutomatically loaded=No\r\n" + unrelated, true},
-        {"LinesWithoutEquals", "[Color values]\r\nR\r\n-5\r\n==\r\n[Automatic]\r\nYes\r\n" + unrelated, true},
+         "[Automatic]\r\nAutomatically loaded=No\r\n" + unrelated, true, L"-5,0,0", {45, 50, 50}},
+        {"LinesWithoutEquals", "[Color values]\r\nR\r\n-5\r\n==\r\n[Automatic]\r\nYes\r\n" + unrelated, true,
+         L"0,0,0", {50, 50, 50}},
         {"OverlongValues",
          "[Color values]\r\nR=" + std::string(100000, '7') + "\r\nG=-" + std::string(70000, '9') +
-             "\r\n[Automatic]\r\nAutomatic operation=" + std::string(50000, 'Y') + "\r\n" + unrelated, true},
+             "\r\n[Automatic]\r\nAutomatic operation=" + std::string(50000, 'Y') + "\r\n" + unrelated, true,
+         L"2147483647,-2147483648,0", {100, 0, 50}},
     };
 }
 
@@ -137,8 +141,11 @@ TEST_P(BadSettings, CostTheUserNothing) {
     writeSettingsFile(app, GetParam().bytes);
     startApp();
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_FALSE(windowText(control(编辑框1)).empty());
+    EXPECT_EQ(windowText(control(编辑框1)), GetParam().savedColourText);
     clickWindow(control(按钮4));  // and it keeps working
+    EXPECT_EQ(sliderPosition(control(滑块条2)), GetParam().slidersAfterLoad[0]);
+    EXPECT_EQ(sliderPosition(control(滑块条3)), GetParam().slidersAfterLoad[1]);
+    EXPECT_EQ(sliderPosition(control(滑块条4)), GetParam().slidersAfterLoad[2]);
     EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
     const bool loadsAtStart = ticked(选择框2);
     closeApp();
