@@ -28,9 +28,9 @@ void saveCurrentColor() {
     savedGreen = greenOffset;
     savedBlue = blueOffset;
     setEditText(编辑框1, formatSavedColorText(redOffset, greenOffset, blueOffset));
-    writeSetting("Color values", "R", toDecimalText(redOffset));
-    writeSetting("Color values", "G", toDecimalText(greenOffset));
-    writeSetting("Color values", "B", toDecimalText(blueOffset));
+    writeSetting(colorValuesSection, "R", toDecimalText(redOffset));
+    writeSetting(colorValuesSection, "G", toDecimalText(greenOffset));
+    writeSetting(colorValuesSection, "B", toDecimalText(blueOffset));
 }
 
 void clearSavedColorText() {
@@ -46,10 +46,10 @@ void loadSavedColor() {
 
 void onAutoLoadToggled() {
     if (getChecked(选择框2)) {
-        writeSetting("Automatic", "Automatically loaded", "Yes");
+        writeSetting(automaticSection, automaticallyLoadedKey, "Yes");
         saveCurrentColor();
     } else {
-        writeSetting("Automatic", "Automatically loaded", "No");
+        writeSetting(automaticSection, automaticallyLoadedKey, "No");
         clearSavedColorText();
     }
 }

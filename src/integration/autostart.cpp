@@ -29,10 +29,10 @@ void onAutoStartToggled() {
     }
     if (registerAutoStart(name, programExePath(), 0)) {
         messageBox(succeeded, messageBoxInformation, messageTitle);
-        writeSetting("Automatic", "Automatic operation", "Yes");
+        writeSetting(automaticSection, automaticOperationKey, "Yes");
     } else {
         messageBox(failed, messageBoxError, messageTitle);
-        writeSetting("Automatic", "Automatic operation", "No");
+        writeSetting(automaticSection, automaticOperationKey, "No");
         setChecked(Control::选择框1, 0);
     }
 }

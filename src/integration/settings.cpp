@@ -9,11 +9,6 @@
 
 namespace {
 
-const std::string colorValues = "Color values";
-const std::string automatic = "Automatic";
-const std::string automaticOperation = "Automatic operation";
-const std::string automaticallyLoaded = "Automatically loaded";
-
 std::string flagText(int ticked) {
     return ticked ? "Yes" : "No";
 }
@@ -59,15 +54,15 @@ bool readsAsYes(const std::string& text) {
 }
 
 void loadSettings() {
-    redOffset = readSettingInt(colorValues, "R");
-    greenOffset = readSettingInt(colorValues, "G");
-    blueOffset = readSettingInt(colorValues, "B");
+    redOffset = readSettingInt(colorValuesSection, "R");
+    greenOffset = readSettingInt(colorValuesSection, "G");
+    blueOffset = readSettingInt(colorValuesSection, "B");
     savedRed = redOffset;
     savedGreen = greenOffset;
     savedBlue = blueOffset;
     setEditText(Control::编辑框1, formatSavedColorText(redOffset, greenOffset, blueOffset));
-    const std::string startsWithSystem = readSetting(automatic, automaticOperation);
-    const std::string loadsSavedColor = readSetting(automatic, automaticallyLoaded);
+    const std::string startsWithSystem = readSetting(automaticSection, automaticOperationKey);
+    const std::string loadsSavedColor = readSetting(automaticSection, automaticallyLoadedKey);
     if (readsAsYes(loadsSavedColor)) {
         loadSavedColor();
         setChecked(Control::选择框2, 1);
@@ -79,6 +74,6 @@ void loadSettings() {
 }
 
 void saveOptionFlags() {
-    writeSetting(automatic, automaticOperation, flagText(getChecked(Control::选择框1)));
-    writeSetting(automatic, automaticallyLoaded, flagText(getChecked(Control::选择框2)));
+    writeSetting(automaticSection, automaticOperationKey, flagText(getChecked(Control::选择框1)));
+    writeSetting(automaticSection, automaticallyLoadedKey, flagText(getChecked(Control::选择框2)));
 }

@@ -4,6 +4,12 @@
 #include <string>
 #include <string_view>
 
+// The file's sections and keys, spelled as stored.
+inline constexpr const char* colorValuesSection = "Color values";
+inline constexpr const char* automaticSection = "Automatic";
+inline constexpr const char* automaticOperationKey = "Automatic operation";    // start with the system
+inline constexpr const char* automaticallyLoadedKey = "Automatically loaded";  // load the colour at start
+
 std::string settingsPath();  // built afresh at every access
 std::string readSetting(const std::string& section, const std::string& key);
 std::int32_t readSettingInt(const std::string& section, const std::string& key);

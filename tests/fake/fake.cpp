@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "engine/ramp.h"
+#include "engine/transform.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/toolkit.h"
@@ -64,6 +66,13 @@ std::vector<std::string> loggedCalls(const std::vector<std::string>& names) {
 
 const char* nameOf(Control control) {
     return layoutOf(control).name;
+}
+
+std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue) {
+    const int offsets[3] = {red, green, blue};
+    std::vector<std::uint16_t> ramp(768);
+    for (int i = 0; i < 768; ++i) ramp[i] = transformEntry(capturedRamp[i], offsets[i / 256]);
+    return ramp;
 }
 
 void fakeWindowFromLayout() {

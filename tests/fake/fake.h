@@ -98,3 +98,6 @@ void hotkeyArrives(int id);
 void userPressesHotkey(int modifiers, int key);
 
 const char* nameOf(Control control);
+
+// The ramp the engine computes from capturedRamp for these channel offsets.
+std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue);

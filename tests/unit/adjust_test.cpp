@@ -7,7 +7,6 @@
 
 #include "controller/adjustment.h"
 #include "engine/ramp.h"
-#include "engine/transform.h"
 #include "tests/fake/fake.h"
 
 namespace {
@@ -139,8 +138,7 @@ TEST_P(Adjusting, LeavesSlidersStateCaptionsMarkersAndDisplayInStep) {
     // The last step wrote the display once, with the offsets it stored.
     std::vector<std::string> calls = loggedCallNames();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setDeviceGammaRamp"), 1);
-    std::vector<std::uint16_t> expected(768);
-    for (int i = 0; i < 768; ++i) expected[i] = transformEntry(capturedRamp[i], a.channels[i / 256]);
+    const std::vector<std::uint16_t> expected = rampForOffsets(a.channels[0], a.channels[1], a.channels[2]);
     ASSERT_FALSE(fake.rampWrites.empty());
     EXPECT_EQ(fake.rampWrites.back(), expected);
     EXPECT_EQ(fake.displayRamp, expected);

@@ -5,7 +5,6 @@
 
 #include "controller/adjustment.h"
 #include "engine/ramp.h"
-#include "engine/transform.h"
 #include "integration/settings.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
@@ -32,13 +31,6 @@ protected:
     }
 
     std::string stored(const char* key) { return iniRead(settingsPath(), "Color values", key); }
-
-    std::vector<std::uint16_t> rampFor(int red, int green, int blue) {
-        const int offsets[3] = {red, green, blue};
-        std::vector<std::uint16_t> ramp(768);
-        for (int i = 0; i < 768; ++i) ramp[i] = transformEntry(capturedRamp[i], offsets[i / 256]);
-        return ramp;
-    }
 };
 
 TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
@@ -66,9 +58,9 @@ TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
     EXPECT_EQ(blueOffset, 5);
     EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:-20,B:5]");
     ASSERT_EQ(fake.rampWrites.size(), 3u);
-    EXPECT_EQ(fake.rampWrites[0], rampFor(10, 40, 50)) << "red loaded, green and blue as they stood";
-    EXPECT_EQ(fake.rampWrites[1], rampFor(10, -20, 50)) << "then green";
-    EXPECT_EQ(fake.rampWrites[2], rampFor(10, -20, 5)) << "then blue";
+    EXPECT_EQ(fake.rampWrites[0], rampForOffsets(10, 40, 50)) << "red loaded, green and blue as they stood";
+    EXPECT_EQ(fake.rampWrites[1], rampForOffsets(10, -20, 50)) << "then green";
+    EXPECT_EQ(fake.rampWrites[2], rampForOffsets(10, -20, 5)) << "then blue";
 }
 
 TEST_F(SavedColour, SavingTouchesNeitherSlidersNorDisplayNorCaptions) {

@@ -9,7 +9,6 @@
 
 #include "controller/adjustment.h"
 #include "engine/ramp.h"
-#include "engine/transform.h"
 #include "integration/settings.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
@@ -97,10 +96,7 @@ protected:
 
     void expectLastRampFor(int red, int green, int blue) {
         ASSERT_FALSE(fake.rampWrites.empty());
-        const int offsets[3] = {red, green, blue};
-        std::vector<std::uint16_t> expected(768);
-        for (int i = 0; i < 768; ++i) expected[i] = transformEntry(capturedRamp[i], offsets[i / 256]);
-        EXPECT_EQ(fake.rampWrites.back(), expected);
+        EXPECT_EQ(fake.rampWrites.back(), rampForOffsets(red, green, blue));
     }
 };
 
