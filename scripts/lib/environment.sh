@@ -4,7 +4,7 @@
 # that PID.
 
 PACKAGES=(
-  cmake ninja-build g++ libgtest-dev libbenchmark-dev
+  cmake ninja-build g++ libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
   xserver-xorg-core xserver-xorg-video-dummy x11-utils imagemagick fonts-wqy-zenhei

@@ -6,6 +6,6 @@
 #include "controller/adjustment_state.h"
 
 std::string toDecimalText(std::int32_t value);
-std::string formatSavedColorText(std::int32_t red, std::int32_t green, std::int32_t blue);
-void refreshBrightnessCaption();
-void refreshColorCaption();
+std::string formatSavedColorText(ChannelOffsets colour);
+void refreshBrightnessCaption(const AdjustmentState& state);
+void refreshColorCaption(const AdjustmentState& state);

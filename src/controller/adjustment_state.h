@@ -1,16 +1,15 @@
 #pragma once
-// The adjustment state the whole program shares: seven program-wide integers,
-// all 0 when the process starts. The engine's applyBrightness writes the three
-// channel offsets too, so they stand apart from the captions that show them.
+// The adjustment state: what the sliders and presets set, what the ramp is
+// computed from, and the saved colour. All zero when a run starts.
 #include <cstdint>
 
-extern std::int32_t brightnessOffset;  // brightness slider position - 100
-extern std::int32_t redOffset;         // channel offsets, as last applied or read from the settings
-extern std::int32_t greenOffset;
-extern std::int32_t blueOffset;
-extern std::int32_t savedRed;  // the saved colour
-extern std::int32_t savedGreen;
-extern std::int32_t savedBlue;
+#include "engine/transform.h"
+
+struct AdjustmentState {
+    std::int32_t brightnessOffset = 0;  // brightness slider position - 100
+    ChannelOffsets channels;            // as last applied, or read from the settings at start
+    ChannelOffsets savedColour;
+};
 
 // A colour slider's position for "no change" of its channel.
 inline constexpr int colourSliderMiddle = 50;

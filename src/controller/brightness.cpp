@@ -1,7 +1,6 @@
 #include "controller/brightness.h"
 
 #include "controller/adjustment.h"
-#include "engine/transform.h"
 #include "platform/toolkit.h"
 
 namespace {
@@ -14,49 +13,54 @@ constexpr int brightEnd = 200;
 
 // Shared by the slider and the presets. Each step reads the position from the
 // slider; nothing in between moves it.
-void followBrightnessSlider() {
-    const int half = getSliderPosition(滑块条1) / 2;  // positions are never negative: rounds down
-    setSliderPosition(滑块条2, half);
-    setSliderPosition(滑块条3, half);
-    setSliderPosition(滑块条4, half);
+void followBrightnessSlider(AdjustmentState& state, DisplayRamps& ramps) {
+    const int half = getSliderPosition(brightnessSlider) / 2;  // positions are never negative: rounds down
+    setSliderPosition(redSlider, half);
+    setSliderPosition(greenSlider, half);
+    setSliderPosition(blueSlider, half);
 
-    brightnessOffset = getSliderPosition(滑块条1) - middle;
-    applyBrightness(brightnessOffset);
+    state.brightnessOffset = getSliderPosition(brightnessSlider) - middle;
+    applyBrightness(state, ramps, state.brightnessOffset);
 
     // A marker lights at its own end and goes out at the next change that ends
     // between that end and the middle; a change on the other side leaves it.
-    const int position = getSliderPosition(滑块条1);
+    const int position = getSliderPosition(brightnessSlider);
     if (position > middle) {
-        setTextColor(标签2, position == brightEnd ? red : black);
+        setTextColor(brightMarker, position == brightEnd ? red : black);
     } else if (position < middle) {
-        setTextColor(标签1, position == darkEnd ? red : black);
+        setTextColor(darkMarker, position == darkEnd ? red : black);
     }
 }
 
-void applyPreset(int position, bool rewritesColorCaption) {
-    setSliderPosition(滑块条1, position);
-    followBrightnessSlider();
-    setTextColor(标签1, black);
-    setTextColor(标签2, black);
-    refreshBrightnessCaption();
-    if (rewritesColorCaption) refreshColorCaption();
+void applyPreset(AdjustmentState& state, DisplayRamps& ramps, int position, bool rewritesColorCaption) {
+    setSliderPosition(brightnessSlider, position);
+    followBrightnessSlider(state, ramps);
+    setTextColor(darkMarker, black);
+    setTextColor(brightMarker, black);
+    refreshBrightnessCaption(state);
+    if (rewritesColorCaption) refreshColorCaption(state);
 }
 
 }  // namespace
 
-void onBrightnessChanged() {
-    followBrightnessSlider();
-    refreshBrightnessCaption();
+void applyBrightness(AdjustmentState& state, DisplayRamps& ramps, std::int32_t brightnessOffset) {
+    state.channels = offsetsForBrightness(brightnessOffset);
+    applyChannelOffsets(ramps, state.channels);
 }
 
-void setNormalMode() {
-    applyPreset(100, false);
+void onBrightnessChanged(AdjustmentState& state, DisplayRamps& ramps) {
+    followBrightnessSlider(state, ramps);
+    refreshBrightnessCaption(state);
 }
 
-void setNightMode() {
-    applyPreset(70, true);
+void setNormalMode(AdjustmentState& state, DisplayRamps& ramps) {
+    applyPreset(state, ramps, 100, false);
 }
 
-void setGameMode() {
-    applyPreset(150, true);
+void setNightMode(AdjustmentState& state, DisplayRamps& ramps) {
+    applyPreset(state, ramps, 70, true);
+}
+
+void setGameMode(AdjustmentState& state, DisplayRamps& ramps) {
+    applyPreset(state, ramps, 150, true);
 }

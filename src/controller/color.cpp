@@ -1,28 +1,27 @@
 #include "controller/color.h"
 
 #include "controller/adjustment.h"
-#include "engine/transform.h"
 #include "platform/toolkit.h"
 
 namespace {
 
 // The other two channels are taken as they stand, whoever set them last.
-void applyChannelFrom(Control slider, std::int32_t& channelOffset) {
+void applyChannelFrom(AdjustmentState& state, DisplayRamps& ramps, Control slider, std::int32_t& channelOffset) {
     channelOffset = getSliderPosition(slider) - colourSliderMiddle;
-    applyChannelOffsets(redOffset, greenOffset, blueOffset);
-    refreshColorCaption();
+    applyChannelOffsets(ramps, state.channels);
+    refreshColorCaption(state);
 }
 
 }  // namespace
 
-void onRedChanged() {
-    applyChannelFrom(Control::滑块条2, redOffset);
+void onRedChanged(AdjustmentState& state, DisplayRamps& ramps) {
+    applyChannelFrom(state, ramps, Control::redSlider, state.channels.red);
 }
 
-void onGreenChanged() {
-    applyChannelFrom(Control::滑块条3, greenOffset);
+void onGreenChanged(AdjustmentState& state, DisplayRamps& ramps) {
+    applyChannelFrom(state, ramps, Control::greenSlider, state.channels.green);
 }
 
-void onBlueChanged() {
-    applyChannelFrom(Control::滑块条4, blueOffset);
+void onBlueChanged(AdjustmentState& state, DisplayRamps& ramps) {
+    applyChannelFrom(state, ramps, Control::blueSlider, state.channels.blue);
 }

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "controller/adjustment.h"
-#include "engine/transform.h"
 #include "integration/settings.h"
 #include "platform/toolkit.h"
 
@@ -14,42 +13,39 @@ using enum Control;
 
 // A saved value can be anything a hand-edited file holds; the slider is given
 // value + 50 without overflowing, and keeps whatever it accepts of it.
-void loadChannel(Control slider, std::int32_t saved, std::int32_t& channelOffset) {
+void loadChannel(AdjustmentState& state, DisplayRamps& ramps, Control slider, std::int32_t saved,
+                 std::int32_t& channelOffset) {
     const std::int64_t position = static_cast<std::int64_t>(saved) + colourSliderMiddle;
     setSliderPosition(slider, static_cast<int>(std::clamp<std::int64_t>(position, INT_MIN, INT_MAX)));
     channelOffset = getSliderPosition(slider) - colourSliderMiddle;
-    applyChannelOffsets(redOffset, greenOffset, blueOffset);
+    applyChannelOffsets(ramps, state.channels);
 }
 
 }  // namespace
 
-void saveCurrentColor() {
-    savedRed = redOffset;
-    savedGreen = greenOffset;
-    savedBlue = blueOffset;
-    setEditText(编辑框1, formatSavedColorText(redOffset, greenOffset, blueOffset));
-    writeSetting(colorValuesSection, "R", toDecimalText(redOffset));
-    writeSetting(colorValuesSection, "G", toDecimalText(greenOffset));
-    writeSetting(colorValuesSection, "B", toDecimalText(blueOffset));
+void saveCurrentColor(AdjustmentState& state) {
+    state.savedColour = state.channels;
+    setEditText(savedColourBox, formatSavedColorText(state.channels));
+    writeSavedColour(state.channels.red, state.channels.green, state.channels.blue);
 }
 
 void clearSavedColorText() {
-    setEditText(编辑框1, "0,0,0");
+    setEditText(savedColourBox, "0,0,0");
 }
 
-void loadSavedColor() {
-    loadChannel(滑块条2, savedRed, redOffset);
-    loadChannel(滑块条3, savedGreen, greenOffset);
-    loadChannel(滑块条4, savedBlue, blueOffset);
-    refreshColorCaption();
+void loadSavedColor(AdjustmentState& state, DisplayRamps& ramps) {
+    loadChannel(state, ramps, redSlider, state.savedColour.red, state.channels.red);
+    loadChannel(state, ramps, greenSlider, state.savedColour.green, state.channels.green);
+    loadChannel(state, ramps, blueSlider, state.savedColour.blue, state.channels.blue);
+    refreshColorCaption(state);
 }
 
-void onAutoLoadToggled() {
-    if (getChecked(选择框2)) {
-        writeSetting(automaticSection, automaticallyLoadedKey, "Yes");
-        saveCurrentColor();
+void onAutoLoadToggled(AdjustmentState& state) {
+    if (getChecked(autoLoadBox)) {
+        writeLoadsSavedColour(true);
+        saveCurrentColor(state);
     } else {
-        writeSetting(automaticSection, automaticallyLoadedKey, "No");
+        writeLoadsSavedColour(false);
         clearSavedColorText();
     }
 }

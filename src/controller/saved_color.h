@@ -1,8 +1,10 @@
 #pragma once
 // The saved colour: save the current channel offsets, clear the text that shows
 // them, load them back onto the colour sliders and the display.
+#include "controller/adjustment_state.h"
+#include "engine/ramp.h"
 
-void saveCurrentColor();
+void saveCurrentColor(AdjustmentState& state);
 void clearSavedColorText();
-void loadSavedColor();
-void onAutoLoadToggled();
+void loadSavedColor(AdjustmentState& state, DisplayRamps& ramps);
+void onAutoLoadToggled(AdjustmentState& state);

@@ -4,46 +4,42 @@
 
 #include "engine/screen_context.h"
 
-GammaRamp capturedRamp;
-GammaRamp workingRamp;
-bool displayRampCaptured = false;
-
-void initRampTables() {
-    capturedRamp.clear();
-    workingRamp.clear();
-    displayRampCaptured = false;
+void initRampTables(DisplayRamps& ramps) {
+    ramps.captured.clear();
+    ramps.working.clear();
+    ramps.usable = false;
 }
 
-void allocateRampTables() {
-    // Each new table exists before the old one is let go, capturedRamp first.
+void allocateRampTables(DisplayRamps& ramps) {
+    // Each new table exists before the old one is let go, the captured one first.
     GammaRamp freshCaptured(rampEntryCount, 0);
-    capturedRamp.swap(freshCaptured);
+    ramps.captured.swap(freshCaptured);
     GammaRamp freshWorking(rampEntryCount, 0);
-    workingRamp.swap(freshWorking);
-    displayRampCaptured = false;
+    ramps.working.swap(freshWorking);
+    ramps.usable = false;
 }
 
-void captureDisplayRamp() {
+void captureDisplayRamp(DisplayRamps& ramps) {
     ScopedScreenContext screen;
-    bool read = screen && getDeviceGammaRamp(screen.get(), capturedRamp.data());
+    bool read = screen && getDeviceGammaRamp(screen.get(), ramps.captured.data());
     // An all-zero ramp is no ramp to build on or to restore: treat it as a failed read.
-    bool usable = std::any_of(capturedRamp.begin(), capturedRamp.end(),
-                              [](std::uint16_t entry) { return entry != 0; });
-    displayRampCaptured = read && usable;
-    if (!displayRampCaptured) std::fill(capturedRamp.begin(), capturedRamp.end(), 0);
+    bool nonZero = std::any_of(ramps.captured.begin(), ramps.captured.end(),
+                               [](std::uint16_t entry) { return entry != 0; });
+    ramps.usable = read && nonZero;
+    if (!ramps.usable) std::fill(ramps.captured.begin(), ramps.captured.end(), 0);
 }
 
-void writeRampToDisplay(const GammaRamp& ramp) {
-    if (!displayRampCaptured || ramp.size() != rampEntryCount) return;
+void writeRampToDisplay(const DisplayRamps& ramps, const GammaRamp& ramp) {
+    if (!ramps.usable || ramp.size() != rampEntryCount) return;
     ScopedScreenContext screen;
     if (screen) setDeviceGammaRamp(screen.get(), ramp.data());
 }
 
-void restoreCapturedRamp() {
-    writeRampToDisplay(capturedRamp);
+void restoreCapturedRamp(const DisplayRamps& ramps) {
+    writeRampToDisplay(ramps, ramps.captured);
 }
 
-void releaseRampTables() {
-    GammaRamp().swap(workingRamp);
-    GammaRamp().swap(capturedRamp);
+void releaseRampTables(DisplayRamps& ramps) {
+    GammaRamp().swap(ramps.working);
+    GammaRamp().swap(ramps.captured);
 }

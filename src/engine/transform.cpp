@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-#include "controller/adjustment_state.h"
-#include "engine/ramp.h"
-
 std::uint16_t transformEntry(std::uint16_t captured, std::int32_t offset) {
     if (offset == 0) return captured;
     // Each step in doubles, only the last truncated toward zero.
@@ -31,23 +28,22 @@ std::uint16_t transformEntry(std::uint16_t captured, std::int32_t offset) {
     return static_cast<std::uint16_t>(w);
 }
 
-void computeWorkingRamp(std::int32_t red, std::int32_t green, std::int32_t blue) {
+void computeWorkingRamp(DisplayRamps& ramps, ChannelOffsets offsets) {
+    const GammaRamp& from = ramps.captured;
+    GammaRamp& to = ramps.working;
     for (int i = 0; i < rampRowLength; ++i) {
-        workingRamp[i] = transformEntry(capturedRamp[i], red);
-        workingRamp[rampRowLength + i] = transformEntry(capturedRamp[rampRowLength + i], green);
-        workingRamp[2 * rampRowLength + i] = transformEntry(capturedRamp[2 * rampRowLength + i], blue);
+        to[i] = transformEntry(from[i], offsets.red);
+        to[rampRowLength + i] = transformEntry(from[rampRowLength + i], offsets.green);
+        to[2 * rampRowLength + i] = transformEntry(from[2 * rampRowLength + i], offsets.blue);
     }
 }
 
-void applyChannelOffsets(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    computeWorkingRamp(red, green, blue);
-    writeRampToDisplay(workingRamp);
+void applyChannelOffsets(DisplayRamps& ramps, ChannelOffsets offsets) {
+    computeWorkingRamp(ramps, offsets);
+    writeRampToDisplay(ramps, ramps.working);
 }
 
-void applyBrightness(std::int32_t offset) {
-    const std::int32_t half = offset / 2;  // C++ division truncates toward zero
-    redOffset = half;
-    blueOffset = half;
-    greenOffset = half;
-    applyChannelOffsets(half, half, half);
+ChannelOffsets offsetsForBrightness(std::int32_t brightnessOffset) {
+    const std::int32_t half = brightnessOffset / 2;  // C++ division truncates toward zero
+    return {half, half, half};
 }

@@ -1,9 +1,6 @@
 #include "integration/hotkeys.h"
 
-#include "controller/brightness.h"
 #include "platform/system.h"
-
-std::array<std::int32_t, 3> hotkeyIds{};
 
 namespace {
 
@@ -11,17 +8,18 @@ constexpr int functionKeys[3] = {0x78, 0x79, 0x7A};  // F9, F10, F11
 
 }  // namespace
 
-void registerModeHotkeys() {
+HotkeyIds registerModeHotkeys() {
     // Every registration is made and its result kept, whatever the others gave.
-    for (int slot = 0; slot < 3; ++slot) {
-        NativeHandle owner = nativeHandle();
-        NativeHandle receiver = nativeHandle(Control::标签6);
-        hotkeyIds[slot] = registerHotkey(owner, receiver, modifierAlt, functionKeys[slot]);
-    }
+    HotkeyIds ids{};
+    for (int slot = 0; slot < 3; ++slot) ids[slot] = registerHotkey(nativeHandle(), modifierAlt, functionKeys[slot]);
+    return ids;
 }
 
-void onHotkey(std::int32_t id) {
-    if (id == hotkeyIds[0]) setNormalMode();
-    if (id == hotkeyIds[1]) setNightMode();
-    if (id == hotkeyIds[2]) setGameMode();
+std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id) {
+    // A failed registration keeps 0, which no press ever delivers.
+    if (id == 0) return std::nullopt;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (ids[slot] == id) return static_cast<HotkeyPreset>(slot);
+    }
+    return std::nullopt;
 }

@@ -1,9 +1,15 @@
 #pragma once
-// Alt+F9, Alt+F10 and Alt+F11 select the Normal, Night and Game presets from anywhere.
+// Alt+F9, Alt+F10 and Alt+F11, registered system-wide for the three presets.
 #include <array>
 #include <cstdint>
+#include <optional>
 
-extern std::array<std::int32_t, 3> hotkeyIds;  // Normal, Night, Game, as registered
+enum class HotkeyPreset : std::uint8_t { normal, night, game };
 
-void registerModeHotkeys();
-void onHotkey(std::int32_t id);
+// The ids the registrations returned, in the order Normal, Night, Game; 0 for
+// one that failed.
+using HotkeyIds = std::array<std::int32_t, 3>;
+
+HotkeyIds registerModeHotkeys();
+// The preset whose hotkey has this id, if any.
+std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id);

@@ -2,15 +2,12 @@
 
 #include <limits>
 
-#include "controller/adjustment.h"
-#include "controller/saved_color.h"
 #include "platform/settings_file.h"
-#include "platform/toolkit.h"
 
 namespace {
 
-std::string flagText(int ticked) {
-    return ticked ? "Yes" : "No";
+std::string flagText(bool yes) {
+    return yes ? "Yes" : "No";
 }
 
 }  // namespace
@@ -53,27 +50,26 @@ bool readsAsYes(const std::string& text) {
     return text == "Yes";
 }
 
-void loadSettings() {
-    redOffset = readSettingInt(colorValuesSection, "R");
-    greenOffset = readSettingInt(colorValuesSection, "G");
-    blueOffset = readSettingInt(colorValuesSection, "B");
-    savedRed = redOffset;
-    savedGreen = greenOffset;
-    savedBlue = blueOffset;
-    setEditText(Control::编辑框1, formatSavedColorText(redOffset, greenOffset, blueOffset));
-    const std::string startsWithSystem = readSetting(automaticSection, automaticOperationKey);
-    const std::string loadsSavedColor = readSetting(automaticSection, automaticallyLoadedKey);
-    if (readsAsYes(loadsSavedColor)) {
-        loadSavedColor();
-        setChecked(Control::选择框2, 1);
-    } else {
-        setChecked(Control::选择框2, 0);
-    }
-    // Only shows the stored flag; the start-with-system entry is neither made nor checked.
-    setChecked(Control::选择框1, readsAsYes(startsWithSystem) ? 1 : 0);
+StoredSettings readSettings() {
+    StoredSettings stored;
+    stored.savedRed = readSettingInt(colorValuesSection, "R");
+    stored.savedGreen = readSettingInt(colorValuesSection, "G");
+    stored.savedBlue = readSettingInt(colorValuesSection, "B");
+    stored.startsWithSystem = readsAsYes(readSetting(automaticSection, automaticOperationKey));
+    stored.loadsSavedColour = readsAsYes(readSetting(automaticSection, automaticallyLoadedKey));
+    return stored;
 }
 
-void saveOptionFlags() {
-    writeSetting(automaticSection, automaticOperationKey, flagText(getChecked(Control::选择框1)));
-    writeSetting(automaticSection, automaticallyLoadedKey, flagText(getChecked(Control::选择框2)));
+void writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue) {
+    writeSetting(colorValuesSection, "R", std::to_string(red));
+    writeSetting(colorValuesSection, "G", std::to_string(green));
+    writeSetting(colorValuesSection, "B", std::to_string(blue));
+}
+
+void writeStartsWithSystem(bool yes) {
+    writeSetting(automaticSection, automaticOperationKey, flagText(yes));
+}
+
+void writeLoadsSavedColour(bool yes) {
+    writeSetting(automaticSection, automaticallyLoadedKey, flagText(yes));
 }

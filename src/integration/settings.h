@@ -1,5 +1,7 @@
 #pragma once
-// Save.ini beside the executable: the saved colour and the two option flags.
+// Save.ini beside the executable: the saved colour and the two option flags,
+// read and written as plain values. What the program does with them is not
+// decided here.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,6 +11,22 @@ inline constexpr const char* colorValuesSection = "Color values";
 inline constexpr const char* automaticSection = "Automatic";
 inline constexpr const char* automaticOperationKey = "Automatic operation";    // start with the system
 inline constexpr const char* automaticallyLoadedKey = "Automatically loaded";  // load the colour at start
+
+// Everything the file holds for the program, as read at start.
+struct StoredSettings {
+    std::int32_t savedRed = 0;
+    std::int32_t savedGreen = 0;
+    std::int32_t savedBlue = 0;
+    bool startsWithSystem = false;
+    bool loadsSavedColour = false;
+};
+
+// Reads R, G, B, then both flags, one key at a time.
+StoredSettings readSettings();
+// Three separate writes, R then G then B.
+void writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+void writeStartsWithSystem(bool yes);
+void writeLoadsSavedColour(bool yes);
 
 std::string settingsPath();  // built afresh at every access
 std::string readSetting(const std::string& section, const std::string& key);
@@ -21,6 +39,3 @@ void writeSetting(const std::string& section, const std::string& key, const std:
 std::int32_t settingTextToInt(std::string_view text);
 // Only the exact text "Yes" reads as yes.
 bool readsAsYes(const std::string& text);
-
-void loadSettings();     // start-up: the saved colour, the edit box, the checkboxes
-void saveOptionFlags();  // close: both flags from the checkboxes

@@ -13,13 +13,13 @@ inline constexpr int modifierShift = 2;
 inline constexpr int modifierAlt = 4;
 
 // Registers the key combination system-wide for the owner window; each press
-// raises the receiver's hotkey event with the returned id. The ids of
+// raises the hotkey receiver's hotkey event with the returned id. The ids of
 // successful registrations differ from each other and are never 0; a failed
 // registration returns 0, which no press ever delivers.
-int registerHotkey(NativeHandle owner, NativeHandle receiver, int modifiers, int virtualKey);
+int registerHotkey(NativeHandle owner, int modifiers, int virtualKey);
 
 // Start with the system: an entry of the given name that runs the executable.
-bool registerAutoStart(const std::string& name, const std::string& executablePath, int kind);
+bool registerAutoStart(const std::string& name, const std::string& executablePath);
 void removeAutoStart(const std::string& name);
 
 // The full path of the running executable.

@@ -1,47 +1,80 @@
 #pragma once
 // The window toolkit side of the seam: what the logic asks of the window that
-// holds the main window's controls. Implemented over user32/comctl32/shell32
-// in platform/win32, and by a recording fake in the native test build.
-// Texts are UTF-8.
+// holds the main window's controls, and what the toolkit reports back.
+// Implemented over user32/comctl32/shell32 in platform/win32, and by a
+// recording fake in the native test build. Texts are UTF-8.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "shell/layout.h"
+#include "platform/controls.h"
+
+// What the toolkit reports.
+enum class Event : std::uint8_t {
+    created,           // main window
+    beingDestroyed,    // main window
+    placementChanged,  // main window
+    trayNotification,  // main window; argument: a TrayGesture
+    positionChanged,   // slider
+    click,             // button, checkbox, menu item
+    hotkey,            // hotkey receiver; argument: the hotkey's id
+};
+
+enum class SourceKind : std::uint8_t { mainWindow, control, menuItem };
+
+struct EventSource {
+    SourceKind kind;
+    int index;  // a Control or MenuItem value; 0 for the main window
+    friend bool operator==(const EventSource&, const EventSource&) = default;
+};
+
+inline constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
+constexpr EventSource sourceOf(Control control) {
+    return {SourceKind::control, indexOf(control)};
+}
+constexpr EventSource sourceOf(MenuItem item) {
+    return {SourceKind::menuItem, static_cast<int>(item)};
+}
+
+// Where the toolkit delivers each event, on its one thread.
+using EventSink = void (*)(EventSource source, Event event, int argument);
+
+// Pointer gestures on the tray icon, as the toolkit reports them.
+enum class TrayGesture : int { click = 1, doubleClick = 2, contextMenu = 3 };
+
+enum class WindowState : std::uint8_t { normal, minimised };
+
+enum class MessageBoxKind : std::uint8_t { information, error };
 
 using NativeHandle = std::uintptr_t;
-
-inline constexpr int windowStateNormal = 0;
-inline constexpr int windowStateMinimised = 2;
-
-inline constexpr int messageBoxInformation = 64;
-inline constexpr int messageBoxError = 16;
 
 int getSliderPosition(Control slider);
 void setSliderPosition(Control slider, int position);  // raises no event
 void setCaption(Control groupBox, const std::string& text);
 void setTextColor(Control label, Colorref color);
 void setEditText(Control editBox, const std::string& text);
-int getChecked(Control checkbox);                 // 1 ticked, 0 clear
-void setChecked(Control checkbox, int checked);   // raises no click
+bool getChecked(Control checkbox);
+void setChecked(Control checkbox, bool checked);  // raises no click
 
 // The main window.
-int getVisible();
-void setVisible(int visible);
-int getWindowState();
-void setWindowState(int state);
+bool getVisible();
+void setVisible(bool visible);
+WindowState getWindowState();
+void setWindowState(WindowState state);
 std::string getTitle();
 std::vector<std::uint8_t> getIcon();  // the bytes of an ICO file, empty when none
 NativeHandle nativeHandle();          // the main window
 NativeHandle nativeHandle(Control control);
 
-void popupMenu();  // the menu "启动", for the main window; a choice raises the item's click
-void messageBox(const std::string& text, int flags, const std::string& title);  // modal, one OK button
+void popupMenu();  // the window's menu, for the main window; a choice raises the item's click
+void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title);  // modal, one OK button
 void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip);
 void removeTrayIcon();
 
-void loadMainWindow();   // builds the window from the layout, raises created, shows it
-void runMessageLoop();   // returns once the main window has been destroyed
+// Builds the window from the layout, raises created, shows it; every event of
+// the window and its controls goes to the sink from then on.
+void loadMainWindow(const WindowLayout& layout, EventSink sink);
+void runMessageLoop();  // returns once the main window has been destroyed
 void atProgramEnd(void (*routine)());
 void exitProgram(int code);
 void destroyMainWindow();  // raises beingDestroyed while the controls can still be read

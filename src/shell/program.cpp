@@ -1,31 +1,62 @@
 #include "shell/program.h"
 
-#include "engine/ramp.h"
+#include "controller/adjustment.h"
+#include "controller/saved_color.h"
 #include "integration/autostart.h"
 #include "integration/hotkeys.h"
 #include "integration/settings.h"
 #include "platform/toolkit.h"
+#include "shell/event_queue.h"
+#include "shell/layout.h"
+#include "shell/program_state.h"
 #include "shell/tray.h"
 
+namespace {
+
+// The stored settings become the state and the boxes: the saved colour is also
+// the current channel offsets, whether or not it is loaded onto the sliders.
+void applyStoredSettings(ProgramState& state, const StoredSettings& stored) {
+    AdjustmentState& adjustment = state.adjustment;
+    adjustment.channels = {stored.savedRed, stored.savedGreen, stored.savedBlue};
+    adjustment.savedColour = adjustment.channels;
+    setEditText(Control::savedColourBox, formatSavedColorText(adjustment.savedColour));
+    if (stored.loadsSavedColour) {
+        loadSavedColor(adjustment, state.ramps);
+        setChecked(Control::autoLoadBox, true);
+    } else {
+        setChecked(Control::autoLoadBox, false);
+    }
+    // Only shows the stored flag; the start-with-system entry is neither made nor checked.
+    setChecked(Control::autoStartBox, stored.startsWithSystem);
+}
+
+// Both flags at every close, whether or not they changed.
+void saveOptionFlags() {
+    writeStartsWithSystem(getChecked(Control::autoStartBox));
+    writeLoadsSavedColour(getChecked(Control::autoLoadBox));
+}
+
+}  // namespace
+
 void programEntry() {
-    initRampTables();
-    atProgramEnd(releaseRampTables);
-    loadMainWindow();
+    initRampTables(programState().ramps);
+    atProgramEnd([] { releaseRampTables(programState().ramps); });
+    loadMainWindow(mainWindowLayout, raiseEvent);
     runMessageLoop();
     exitProgram(0);
 }
 
 // Each step runs whatever the earlier ones achieved; none reports anything.
-void onMainWindowCreated() {
-    allocateRampTables();
-    captureDisplayRamp();
-    registerModeHotkeys();
-    loadSettings();
+void onMainWindowCreated(ProgramState& state) {
+    allocateRampTables(state.ramps);
+    captureDisplayRamp(state.ramps);
+    state.hotkeyIds = registerModeHotkeys();
+    applyStoredSettings(state, readSettings());
     putTrayIcon();  // also while the window is shown
-    createDesktopShortcut();
+    createDesktopShortcut(getTitle());
 }
 
-void onMainWindowDestroyed() {
+void onMainWindowDestroyed(ProgramState& state) {
     saveOptionFlags();
-    restoreCapturedRamp();
+    restoreCapturedRamp(state.ramps);
 }

@@ -1,5 +1,8 @@
 #pragma once
+// A run of the program: the entry, the window's created and being-destroyed
+// handlers.
+struct ProgramState;
 
 void programEntry();
-void onMainWindowCreated();
-void onMainWindowDestroyed();
+void onMainWindowCreated(ProgramState& state);
+void onMainWindowDestroyed(ProgramState& state);

@@ -1,7 +1,5 @@
 #include "shell/tray.h"
 
-#include "platform/toolkit.h"
-
 void putTrayIcon() {
     const std::vector<std::uint8_t> icon = getIcon();
     const std::string title = getTitle();
@@ -9,29 +7,28 @@ void putTrayIcon() {
 }
 
 void onMainWindowPlacementChanged() {
-    if (getWindowState() == windowStateMinimised) hideToTray();
+    if (getWindowState() == WindowState::minimised) hideToTray();
 }
 
 void hideToTray() {
-    setVisible(0);
+    setVisible(false);
     putTrayIcon();
 }
 
 void showFromTray() {
-    if (getVisible() != 0) return;
-    setVisible(1);
-    setWindowState(windowStateNormal);
+    if (getVisible()) return;
+    setVisible(true);
+    setWindowState(WindowState::normal);
     removeTrayIcon();
 }
 
-// Kinds 1 and 3 open the menu, 2 shows the window, any other does nothing.
-void onTrayNotification(int kind) {
-    if (kind == 3) {
-        popupMenu();
-    } else if (kind == 2) {
-        showFromTray();
-    } else if (kind == 1) {
-        popupMenu();
+// A click or the context menu opens the menu, a double click shows the window;
+// anything else does nothing.
+void onTrayNotification(TrayGesture gesture) {
+    switch (gesture) {
+    case TrayGesture::contextMenu:
+    case TrayGesture::click: popupMenu(); break;
+    case TrayGesture::doubleClick: showFromTray(); break;
     }
 }
 

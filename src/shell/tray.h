@@ -1,9 +1,10 @@
 #pragma once
 // The tray icon and the window's visibility: minimising hides to the tray.
+#include "platform/toolkit.h"
 
 void putTrayIcon();
 void onMainWindowPlacementChanged();
 void hideToTray();
 void showFromTray();
-void onTrayNotification(int kind);
+void onTrayNotification(TrayGesture gesture);
 void exitApplication();

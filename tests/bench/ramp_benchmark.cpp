@@ -9,17 +9,19 @@
 
 namespace {
 
-void shapeTables() {
-    allocateRampTables();
-    for (int i = 0; i < rampEntryCount; ++i) capturedRamp[i] = static_cast<std::uint16_t>((i % 256) * 257);
+DisplayRamps shapedTables() {
+    DisplayRamps ramps;
+    allocateRampTables(ramps);
+    for (int i = 0; i < rampEntryCount; ++i) ramps.captured[i] = static_cast<std::uint16_t>((i % 256) * 257);
+    return ramps;
 }
 
 void computeWholeRamp(benchmark::State& state) {
-    shapeTables();
+    DisplayRamps ramps = shapedTables();
     // Darken one row, keep one, lift one: every branch of the entry rule.
     for (auto _ : state) {
-        computeWorkingRamp(-15, 0, 25);
-        benchmark::DoNotOptimize(workingRamp.data());
+        computeWorkingRamp(ramps, {-15, 0, 25});
+        benchmark::DoNotOptimize(ramps.working.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * rampEntryCount);
@@ -27,10 +29,10 @@ void computeWholeRamp(benchmark::State& state) {
 BENCHMARK(computeWholeRamp);
 
 void copyWholeRamp(benchmark::State& state) {
-    shapeTables();
+    DisplayRamps ramps = shapedTables();
     for (auto _ : state) {
-        std::copy(capturedRamp.begin(), capturedRamp.end(), workingRamp.begin());
-        benchmark::DoNotOptimize(workingRamp.data());
+        std::copy(ramps.captured.begin(), ramps.captured.end(), ramps.working.begin());
+        benchmark::DoNotOptimize(ramps.working.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * rampEntryCount);

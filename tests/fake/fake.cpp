@@ -9,7 +9,9 @@
 #include "platform/display.h"
 #include "platform/system.h"
 #include "platform/toolkit.h"
-#include "shell/events.h"
+#include "shell/event_queue.h"
+#include "shell/layout.h"
+#include "shell/program_state.h"
 
 FakePlatform fake;
 
@@ -25,10 +27,13 @@ struct RemoveRunDirectoryAtExit {
 namespace {
 
 int screenToken;  // the fake context points here
-constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
 
 int index(Control control) {
-    return static_cast<int>(control);
+    return indexOf(control);
+}
+
+std::string name(Control control) {
+    return std::string(nameOf(control));
 }
 
 void record(const std::string& entry) {
@@ -44,6 +49,7 @@ void resetFake() {
                                    ("brightness-unit-" + std::to_string(getpid()) + "-" + std::to_string(++resets));
     std::filesystem::create_directories(folder);
     fake = FakePlatform{};
+    resetProgramState();
     fake.runDirectory = folder.string();
     fake.displayRamp.resize(768);
     for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>((i % 256) * 257);
@@ -64,25 +70,22 @@ std::vector<std::string> loggedCalls(const std::vector<std::string>& names) {
     return calls;
 }
 
-const char* nameOf(Control control) {
-    return layoutOf(control).name;
-}
-
 std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue) {
     const int offsets[3] = {red, green, blue};
+    const GammaRamp& captured = programState().ramps.captured;
     std::vector<std::uint16_t> ramp(768);
-    for (int i = 0; i < 768; ++i) ramp[i] = transformEntry(capturedRamp[i], offsets[i / 256]);
+    for (int i = 0; i < 768; ++i) ramp[i] = transformEntry(captured[i], offsets[i / 256]);
     return ramp;
 }
 
 void fakeWindowFromLayout() {
     fake.mainWindowExists = true;
-    fake.title = mainWindowSettings.title;
-    for (const ControlLayout& layout : controlLayout) {
+    fake.title = mainWindowLayout.window.title;
+    for (const ControlLayout& layout : mainWindowLayout.controls) {
         fake.texts[index(layout.control)] = layout.text;
         fake.textColors[index(layout.control)] = layout.textColor;
         fake.sliderPositions[index(layout.control)] = layout.slider.position;
-        fake.checked[index(layout.control)] = 0;
+        fake.checked[index(layout.control)] = false;
     }
 }
 
@@ -92,29 +95,29 @@ void userMovesSlider(Control slider, int position) {
     int& current = fake.sliderPositions[index(slider)];
     if (current == position) return;
     current = position;
-    raiseEvent({SourceKind::control, index(slider)}, Event::positionChanged);
+    raiseEvent(sourceOf(slider), Event::positionChanged);
 }
 
 void userClicks(Control control) {
-    if (layoutOf(control).kind == ControlKind::checkbox) fake.checked[index(control)] ^= 1;
-    raiseEvent({SourceKind::control, index(control)}, Event::click);
+    if (layoutOf(control).kind == ControlKind::checkbox) fake.checked[index(control)] = !fake.checked[index(control)];
+    raiseEvent(sourceOf(control), Event::click);
 }
 
 void userChoosesMenuItem(MenuItem item) {
-    raiseEvent({SourceKind::menuItem, static_cast<int>(item)}, Event::click);
+    raiseEvent(sourceOf(item), Event::click);
 }
 
 void userMinimisesWindow() {
-    fake.windowState = windowStateMinimised;
+    fake.windowState = WindowState::minimised;
     raiseEvent(mainWindowSource, Event::placementChanged);
 }
 
-void trayNotifies(int kind) {
-    raiseEvent(mainWindowSource, Event::trayNotification, kind);
+void trayNotifies(TrayGesture gesture) {
+    raiseEvent(mainWindowSource, Event::trayNotification, static_cast<int>(gesture));
 }
 
 void hotkeyArrives(int id) {
-    raiseEvent({SourceKind::control, index(Control::标签6)}, Event::hotkey, id, 0);
+    raiseEvent(sourceOf(Control::hotkeyReceiver), Event::hotkey, id);
 }
 
 void userPressesHotkey(int modifiers, int key) {
@@ -160,51 +163,51 @@ int getSliderPosition(Control slider) {
 }
 
 void setSliderPosition(Control slider, int position) {
-    record("setSliderPosition(" + std::string(nameOf(slider)) + "," + std::to_string(position) + ")");
+    record("setSliderPosition(" + name(slider) + "," + std::to_string(position) + ")");
     // A trackbar keeps its position within its range.
     const SliderSettings& range = layoutOf(slider).slider;
     fake.sliderPositions[index(slider)] = std::clamp(position, range.minimum, range.maximum);
 }
 
 void setCaption(Control groupBox, const std::string& text) {
-    record("setCaption(" + std::string(nameOf(groupBox)) + "," + text + ")");
+    record("setCaption(" + name(groupBox) + "," + text + ")");
     fake.texts[index(groupBox)] = text;
 }
 
 void setTextColor(Control label, Colorref color) {
-    record("setTextColor(" + std::string(nameOf(label)) + "," + std::to_string(color) + ")");
+    record("setTextColor(" + name(label) + "," + std::to_string(color) + ")");
     fake.textColors[index(label)] = color;
 }
 
 void setEditText(Control editBox, const std::string& text) {
-    record("setEditText(" + std::string(nameOf(editBox)) + "," + text + ")");
+    record("setEditText(" + name(editBox) + "," + text + ")");
     fake.texts[index(editBox)] = text;
 }
 
-int getChecked(Control checkbox) {
+bool getChecked(Control checkbox) {
     return fake.checked[index(checkbox)];
 }
 
-void setChecked(Control checkbox, int checked) {
-    record("setChecked(" + std::string(nameOf(checkbox)) + "," + std::to_string(checked) + ")");
-    fake.checked[index(checkbox)] = checked ? 1 : 0;
+void setChecked(Control checkbox, bool checked) {
+    record("setChecked(" + name(checkbox) + "," + (checked ? "ticked" : "clear") + ")");
+    fake.checked[index(checkbox)] = checked;
 }
 
-int getVisible() {
+bool getVisible() {
     return fake.visible;
 }
 
-void setVisible(int visible) {
-    record("setVisible(" + std::to_string(visible) + ")");
-    fake.visible = visible ? 1 : 0;
+void setVisible(bool visible) {
+    record(std::string("setVisible(") + (visible ? "shown" : "hidden") + ")");
+    fake.visible = visible;
 }
 
-int getWindowState() {
+WindowState getWindowState() {
     return fake.windowState;
 }
 
-void setWindowState(int state) {
-    record("setWindowState(" + std::to_string(state) + ")");
+void setWindowState(WindowState state) {
+    record(std::string("setWindowState(") + (state == WindowState::minimised ? "minimised" : "normal") + ")");
     fake.windowState = state;
 }
 
@@ -229,9 +232,9 @@ void popupMenu() {
     ++fake.menuPopups;
 }
 
-void messageBox(const std::string& text, int flags, const std::string& title) {
-    record("messageBox(" + title + "," + std::to_string(flags) + ")");
-    fake.messageBoxes.push_back({text, flags, title});
+void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {
+    record("messageBox(" + title + "," + (kind == MessageBoxKind::error ? "error" : "information") + ")");
+    fake.messageBoxes.push_back({text, kind, title});
     if (fake.whileMessageBoxShows) fake.whileMessageBoxShows(fake.messageBoxes.back());
 }
 
@@ -247,11 +250,12 @@ void removeTrayIcon() {
     fake.trayIconPresent = false;
 }
 
-void loadMainWindow() {
+void loadMainWindow(const WindowLayout& layout, EventSink sink) {
     record("loadMainWindow");
     fakeWindowFromLayout();
-    raiseEvent(mainWindowSource, Event::created);
-    fake.visible = 1;
+    fake.title = layout.window.title;
+    sink(mainWindowSource, Event::created, 0);
+    fake.visible = true;
 }
 
 void runMessageLoop() {
@@ -280,18 +284,18 @@ void destroyMainWindow() {
 
 // Desktop integration.
 
-int registerHotkey(NativeHandle owner, NativeHandle receiver, int modifiers, int virtualKey) {
-    record("registerHotkey(" + std::to_string(owner) + "," + std::to_string(receiver) + "," +
-           std::to_string(modifiers) + "," + std::to_string(virtualKey) + ")");
+int registerHotkey(NativeHandle owner, int modifiers, int virtualKey) {
+    record("registerHotkey(" + std::to_string(owner) + "," + std::to_string(modifiers) + "," +
+           std::to_string(virtualKey) + ")");
     bool heldElsewhere = std::find(fake.keysHeldElsewhere.begin(), fake.keysHeldElsewhere.end(), virtualKey) !=
                          fake.keysHeldElsewhere.end();
     int id = fake.nextHotkeyId++;
-    fake.hotkeys.push_back({owner, receiver, modifiers, virtualKey, heldElsewhere ? 0 : id});
+    fake.hotkeys.push_back({owner, modifiers, virtualKey, heldElsewhere ? 0 : id});
     return heldElsewhere ? 0 : id;
 }
 
-bool registerAutoStart(const std::string& name, const std::string& executable, int kind) {
-    record("registerAutoStart(" + name + "," + executable + "," + std::to_string(kind) + ")");
+bool registerAutoStart(const std::string& name, const std::string& executable) {
+    record("registerAutoStart(" + name + "," + executable + ")");
     if (!fake.autoStartSucceeds) return false;
     fake.autoStartEntries.emplace_back(name, executable);
     return true;

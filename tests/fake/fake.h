@@ -5,19 +5,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "shell/layout.h"
+#include "engine/transform.h"
+#include "platform/toolkit.h"
 
 struct MessageBoxCall {
     std::string text;
-    int flags;
+    MessageBoxKind kind;
     std::string title;
 };
 
 struct HotkeyRegistration {
-    std::uintptr_t owner, receiver;
+    NativeHandle owner;
     int modifiers, key, id;  // id 0: the registration failed
 };
 
@@ -42,9 +44,9 @@ struct FakePlatform {
     std::array<std::string, controlCount> texts{};
     std::array<int, controlCount> sliderPositions{};
     std::array<Colorref, controlCount> textColors{};
-    std::array<int, controlCount> checked{};
-    int visible = 0;
-    int windowState = 0;
+    std::array<bool, controlCount> checked{};
+    bool visible = false;
+    WindowState windowState = WindowState::normal;
     std::string title;
     std::vector<std::uint8_t> icon{0, 0, 1, 0, 1, 0};  // some ICO bytes
     bool trayIconPresent = false;
@@ -75,7 +77,8 @@ struct FakePlatform {
 
 extern FakePlatform fake;
 
-// A fresh fake: identity-like display ramp, no window, empty log.
+// A fresh fake and a fresh program: identity-like display ramp, no window,
+// empty log, the program's state as at the start of a run.
 void resetFake();
 
 // Names of the calls in the log, without arguments.
@@ -92,12 +95,15 @@ void userMovesSlider(Control slider, int position);  // raises positionChanged w
 void userClicks(Control control);                    // a checkbox changes its tick first
 void userChoosesMenuItem(MenuItem item);
 void userMinimisesWindow();
-void trayNotifies(int kind);
+void trayNotifies(TrayGesture gesture);
 void hotkeyArrives(int id);
 // A key combination pressed anywhere: delivered only if it was registered.
 void userPressesHotkey(int modifiers, int key);
 
-const char* nameOf(Control control);
-
-// The ramp the engine computes from capturedRamp for these channel offsets.
+// The ramp the engine computes from the captured one for these channel offsets.
 std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue);
+
+// Channel offsets as gtest shows them in a failure.
+inline void PrintTo(const ChannelOffsets& offsets, std::ostream* out) {
+    *out << "(" << offsets.red << ", " << offsets.green << ", " << offsets.blue << ")";
+}

@@ -7,6 +7,7 @@
 
 #include "controller/adjustment.h"
 #include "engine/ramp.h"
+#include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
 namespace {
@@ -29,7 +30,7 @@ Step click(Control button) {
 struct Adjustment {
     const char* name;
     std::vector<Step> steps;
-    int brightnessSlider;
+    int brightnessPosition;
     int colourSliders[3];
     int brightness;
     int channels[3];  // the state and the offsets of the last ramp written
@@ -48,49 +49,49 @@ const char* const formColour = "颜色调节[R:0,G:0,B:0]";
 const char* const nightColour = "颜色调节[R:-15,G:-15,B:-15]";
 
 const Adjustment adjustments[] = {
-    {"SliderAtDarkEnd", {slide(滑块条1, 0)}, 0, {0, 0, 0}, -100, {-50, -50, -50},
-     "亮度整体调节 [亮度:-100]", formColour, red, black, {"分组框1"}},
-    {"SliderAtBrightEnd", {slide(滑块条1, 200)}, 200, {100, 100, 100}, 100, {50, 50, 50},
-     "亮度整体调节 [亮度:100]", formColour, black, red, {"分组框1"}},
-    {"OneAfterTheDarkEndPutsTheMarkerOut", {slide(滑块条1, 0), slide(滑块条1, 1)}, 1, {0, 0, 0}, -99,
-     {-49, -49, -49}, "亮度整体调节 [亮度:-99]", formColour, black, black, {"分组框1"}},
-    {"OddPositionBelowTheMiddle", {slide(滑块条1, 71)}, 71, {35, 35, 35}, -29, {-14, -14, -14},
-     "亮度整体调节 [亮度:-29]", formColour, black, black, {"分组框1"}},
-    {"OddPositionAboveTheMiddle", {slide(滑块条1, 151)}, 151, {75, 75, 75}, 51, {25, 25, 25},
-     "亮度整体调节 [亮度:51]", formColour, black, black, {"分组框1"}},
-    {"DarkEndStraightToTheMiddleKeepsItsMarker", {slide(滑块条1, 0), slide(滑块条1, 100)}, 100, {50, 50, 50},
-     0, {0, 0, 0}, "亮度整体调节 [亮度:0]", formColour, red, black, {"分组框1"}},
-    {"DarkEndStraightAboveTheMiddleKeepsItsMarker", {slide(滑块条1, 0), slide(滑块条1, 150)}, 150,
-     {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]", formColour, red, black, {"分组框1"}},
-    {"BetweenTheMiddleAndTheBrightEndPutsItsMarkerOut", {slide(滑块条1, 200), slide(滑块条1, 150)}, 150,
-     {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]", formColour, black, black, {"分组框1"}},
-    {"BrightEndStraightToTheMiddleKeepsItsMarker", {slide(滑块条1, 200), slide(滑块条1, 100)}, 100,
-     {50, 50, 50}, 0, {0, 0, 0}, "亮度整体调节 [亮度:0]", formColour, black, red, {"分组框1"}},
-    {"BrightEndStraightBelowTheMiddleKeepsItsMarker", {slide(滑块条1, 200), slide(滑块条1, 40)}, 40,
-     {20, 20, 20}, -60, {-30, -30, -30}, "亮度整体调节 [亮度:-60]", formColour, black, red, {"分组框1"}},
-    {"Night", {click(按钮2)}, 70, {35, 35, 35}, -30, {-15, -15, -15}, "亮度整体调节 [亮度:-30]", nightColour,
-     black, black, {"分组框1", "分组框2"}},
-    {"Game", {click(按钮3)}, 150, {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]",
-     "颜色调节[R:25,G:25,B:25]", black, black, {"分组框1", "分组框2"}},
-    {"NormalAfterNightLeavesTheColourCaption", {click(按钮2), click(按钮1)}, 100, {50, 50, 50}, 0, {0, 0, 0},
-     "亮度整体调节 [亮度:0]", nightColour, black, black, {"分组框1"}},
-    {"GameAfterTheDarkEndPutsBothMarkersOut", {slide(滑块条1, 0), click(按钮3)}, 150, {75, 75, 75}, 50,
-     {25, 25, 25}, "亮度整体调节 [亮度:50]", "颜色调节[R:25,G:25,B:25]", black, black, {"分组框1", "分组框2"}},
-    {"NightAfterTheBrightEndPutsBothMarkersOut", {slide(滑块条1, 200), click(按钮2)}, 70, {35, 35, 35}, -30,
-     {-15, -15, -15}, "亮度整体调节 [亮度:-30]", nightColour, black, black, {"分组框1", "分组框2"}},
-    {"SamePresetTwice", {click(按钮2), click(按钮2)}, 70, {35, 35, 35}, -30, {-15, -15, -15},
-     "亮度整体调节 [亮度:-30]", nightColour, black, black, {"分组框1", "分组框2"}},
-    {"RedToTheTopFromTheStart", {slide(滑块条2, 100)}, 100, {100, 50, 50}, 0, {50, 0, 0}, formBrightness,
-     "颜色调节[R:50,G:0,B:0]", black, black, {"分组框2"}},
-    {"BlueToTheBottom", {slide(滑块条4, 0)}, 100, {50, 50, 0}, 0, {0, 0, -50}, formBrightness,
-     "颜色调节[R:0,G:0,B:-50]", black, black, {"分组框2"}},
-    {"BackToTheMiddleKeepsTheOtherChannels", {slide(滑块条2, 80), slide(滑块条4, 10), slide(滑块条2, 50)}, 100,
-     {50, 50, 10}, 0, {0, 0, -40}, formBrightness, "颜色调节[R:0,G:0,B:-40]", black, black, {"分组框2"}},
-    {"GreenAfterNight", {click(按钮2), slide(滑块条3, 60)}, 70, {35, 60, 35}, -30, {-15, 10, -15},
-     "亮度整体调节 [亮度:-30]", "颜色调节[R:-15,G:10,B:-15]", black, black, {"分组框2"}},
-    {"RedUpAndBackAfterAnOddBrightness", {slide(滑块条1, 71), slide(滑块条2, 36), slide(滑块条2, 35)}, 71,
+    {"SliderAtDarkEnd", {slide(brightnessSlider, 0)}, 0, {0, 0, 0}, -100, {-50, -50, -50},
+     "亮度整体调节 [亮度:-100]", formColour, red, black, {"brightnessGroup"}},
+    {"SliderAtBrightEnd", {slide(brightnessSlider, 200)}, 200, {100, 100, 100}, 100, {50, 50, 50},
+     "亮度整体调节 [亮度:100]", formColour, black, red, {"brightnessGroup"}},
+    {"OneAfterTheDarkEndPutsTheMarkerOut", {slide(brightnessSlider, 0), slide(brightnessSlider, 1)}, 1, {0, 0, 0}, -99,
+     {-49, -49, -49}, "亮度整体调节 [亮度:-99]", formColour, black, black, {"brightnessGroup"}},
+    {"OddPositionBelowTheMiddle", {slide(brightnessSlider, 71)}, 71, {35, 35, 35}, -29, {-14, -14, -14},
+     "亮度整体调节 [亮度:-29]", formColour, black, black, {"brightnessGroup"}},
+    {"OddPositionAboveTheMiddle", {slide(brightnessSlider, 151)}, 151, {75, 75, 75}, 51, {25, 25, 25},
+     "亮度整体调节 [亮度:51]", formColour, black, black, {"brightnessGroup"}},
+    {"DarkEndStraightToTheMiddleKeepsItsMarker", {slide(brightnessSlider, 0), slide(brightnessSlider, 100)}, 100, {50, 50, 50},
+     0, {0, 0, 0}, "亮度整体调节 [亮度:0]", formColour, red, black, {"brightnessGroup"}},
+    {"DarkEndStraightAboveTheMiddleKeepsItsMarker", {slide(brightnessSlider, 0), slide(brightnessSlider, 150)}, 150,
+     {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]", formColour, red, black, {"brightnessGroup"}},
+    {"BetweenTheMiddleAndTheBrightEndPutsItsMarkerOut", {slide(brightnessSlider, 200), slide(brightnessSlider, 150)}, 150,
+     {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]", formColour, black, black, {"brightnessGroup"}},
+    {"BrightEndStraightToTheMiddleKeepsItsMarker", {slide(brightnessSlider, 200), slide(brightnessSlider, 100)}, 100,
+     {50, 50, 50}, 0, {0, 0, 0}, "亮度整体调节 [亮度:0]", formColour, black, red, {"brightnessGroup"}},
+    {"BrightEndStraightBelowTheMiddleKeepsItsMarker", {slide(brightnessSlider, 200), slide(brightnessSlider, 40)}, 40,
+     {20, 20, 20}, -60, {-30, -30, -30}, "亮度整体调节 [亮度:-60]", formColour, black, red, {"brightnessGroup"}},
+    {"Night", {click(nightButton)}, 70, {35, 35, 35}, -30, {-15, -15, -15}, "亮度整体调节 [亮度:-30]", nightColour,
+     black, black, {"brightnessGroup", "colourGroup"}},
+    {"Game", {click(gameButton)}, 150, {75, 75, 75}, 50, {25, 25, 25}, "亮度整体调节 [亮度:50]",
+     "颜色调节[R:25,G:25,B:25]", black, black, {"brightnessGroup", "colourGroup"}},
+    {"NormalAfterNightLeavesTheColourCaption", {click(nightButton), click(normalButton)}, 100, {50, 50, 50}, 0, {0, 0, 0},
+     "亮度整体调节 [亮度:0]", nightColour, black, black, {"brightnessGroup"}},
+    {"GameAfterTheDarkEndPutsBothMarkersOut", {slide(brightnessSlider, 0), click(gameButton)}, 150, {75, 75, 75}, 50,
+     {25, 25, 25}, "亮度整体调节 [亮度:50]", "颜色调节[R:25,G:25,B:25]", black, black, {"brightnessGroup", "colourGroup"}},
+    {"NightAfterTheBrightEndPutsBothMarkersOut", {slide(brightnessSlider, 200), click(nightButton)}, 70, {35, 35, 35}, -30,
+     {-15, -15, -15}, "亮度整体调节 [亮度:-30]", nightColour, black, black, {"brightnessGroup", "colourGroup"}},
+    {"SamePresetTwice", {click(nightButton), click(nightButton)}, 70, {35, 35, 35}, -30, {-15, -15, -15},
+     "亮度整体调节 [亮度:-30]", nightColour, black, black, {"brightnessGroup", "colourGroup"}},
+    {"RedToTheTopFromTheStart", {slide(redSlider, 100)}, 100, {100, 50, 50}, 0, {50, 0, 0}, formBrightness,
+     "颜色调节[R:50,G:0,B:0]", black, black, {"colourGroup"}},
+    {"BlueToTheBottom", {slide(blueSlider, 0)}, 100, {50, 50, 0}, 0, {0, 0, -50}, formBrightness,
+     "颜色调节[R:0,G:0,B:-50]", black, black, {"colourGroup"}},
+    {"BackToTheMiddleKeepsTheOtherChannels", {slide(redSlider, 80), slide(blueSlider, 10), slide(redSlider, 50)}, 100,
+     {50, 50, 10}, 0, {0, 0, -40}, formBrightness, "颜色调节[R:0,G:0,B:-40]", black, black, {"colourGroup"}},
+    {"GreenAfterNight", {click(nightButton), slide(greenSlider, 60)}, 70, {35, 60, 35}, -30, {-15, 10, -15},
+     "亮度整体调节 [亮度:-30]", "颜色调节[R:-15,G:10,B:-15]", black, black, {"colourGroup"}},
+    {"RedUpAndBackAfterAnOddBrightness", {slide(brightnessSlider, 71), slide(redSlider, 36), slide(redSlider, 35)}, 71,
      {35, 35, 35}, -29, {-15, -14, -14}, "亮度整体调节 [亮度:-29]", "颜色调节[R:-15,G:-14,B:-14]", black,
-     black, {"分组框2"}},
+     black, {"colourGroup"}},
 };
 
 // Runs the steps as the user does them; the log keeps only the last step's calls.
@@ -109,11 +110,10 @@ class Adjusting : public ::testing::TestWithParam<Adjustment> {
 protected:
     void SetUp() override {
         resetFake();
-        brightnessOffset = redOffset = greenOffset = blueOffset = 0;
         for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>(60000 - 200 * (i % 256));
         fakeWindowFromLayout();
-        allocateRampTables();
-        captureDisplayRamp();
+        allocateRampTables(programState().ramps);
+        captureDisplayRamp(programState().ramps);
     }
 };
 
@@ -121,19 +121,20 @@ TEST_P(Adjusting, LeavesSlidersStateCaptionsMarkersAndDisplayInStep) {
     const Adjustment& a = GetParam();
     perform(a.steps);
 
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], a.brightnessSlider);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条2)], a.colourSliders[0]);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条3)], a.colourSliders[1]);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条4)], a.colourSliders[2]);
-    EXPECT_EQ(brightnessOffset, a.brightness);
-    EXPECT_EQ(redOffset, a.channels[0]);
-    EXPECT_EQ(greenOffset, a.channels[1]);
-    EXPECT_EQ(blueOffset, a.channels[2]);
-    EXPECT_EQ(fake.texts[int(分组框1)], a.brightnessCaption);
-    EXPECT_EQ(fake.texts[int(分组框2)], a.colourCaption);
-    EXPECT_EQ(fake.texts[int(编辑框1)], "0,0,0");
-    EXPECT_EQ(fake.textColors[int(标签1)], a.darkMarker);
-    EXPECT_EQ(fake.textColors[int(标签2)], a.brightMarker);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], a.brightnessPosition);
+    EXPECT_EQ(fake.sliderPositions[int(redSlider)], a.colourSliders[0]);
+    EXPECT_EQ(fake.sliderPositions[int(greenSlider)], a.colourSliders[1]);
+    EXPECT_EQ(fake.sliderPositions[int(blueSlider)], a.colourSliders[2]);
+    const AdjustmentState& state = programState().adjustment;
+    EXPECT_EQ(state.brightnessOffset, a.brightness);
+    EXPECT_EQ(state.channels.red, a.channels[0]);
+    EXPECT_EQ(state.channels.green, a.channels[1]);
+    EXPECT_EQ(state.channels.blue, a.channels[2]);
+    EXPECT_EQ(fake.texts[int(brightnessGroup)], a.brightnessCaption);
+    EXPECT_EQ(fake.texts[int(colourGroup)], a.colourCaption);
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "0,0,0");
+    EXPECT_EQ(fake.textColors[int(darkMarker)], a.darkMarker);
+    EXPECT_EQ(fake.textColors[int(brightMarker)], a.brightMarker);
 
     // The last step wrote the display once, with the offsets it stored.
     std::vector<std::string> calls = loggedCallNames();
@@ -159,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(, Adjusting, ::testing::ValuesIn(adjustments),
 TEST(AdjustingPresets, TheSamePresetTwiceWritesTheSameRampTwice) {
     resetFake();
     fakeWindowFromLayout();
-    allocateRampTables();
-    captureDisplayRamp();
-    userClicks(按钮3);
-    userClicks(按钮3);
+    allocateRampTables(programState().ramps);
+    captureDisplayRamp(programState().ramps);
+    userClicks(gameButton);
+    userClicks(gameButton);
     ASSERT_EQ(fake.rampWrites.size(), 2u);
     EXPECT_EQ(fake.rampWrites[0], fake.rampWrites[1]);
 }

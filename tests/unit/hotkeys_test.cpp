@@ -1,10 +1,9 @@
 // Alt+F9, Alt+F10 and Alt+F11: registration at start-up and the presets they run.
 #include <gtest/gtest.h>
 
-#include "controller/adjustment.h"
-#include "integration/hotkeys.h"
 #include "platform/system.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
 namespace {
@@ -17,29 +16,28 @@ class Hotkeys : public ::testing::Test {
 protected:
     void start() {
         fakeWindowFromLayout();
-        fake.visible = 1;
-        onMainWindowCreated();
+        fake.visible = true;
+        onMainWindowCreated(programState());
         fake.log.clear();
     }
     void SetUp() override { resetFake(); }
 };
 
-TEST_F(Hotkeys, AreRegisteredInOrderForTheWindowWithTheLabelAsReceiver) {
+TEST_F(Hotkeys, AreRegisteredInOrderForTheWindow) {
     start();
     ASSERT_EQ(fake.hotkeys.size(), 3u);
     const int keys[3] = {F9, F10, F11};
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(fake.hotkeys[slot].owner, nativeHandle());
-        EXPECT_EQ(fake.hotkeys[slot].receiver, nativeHandle(标签6));
         EXPECT_EQ(fake.hotkeys[slot].modifiers, modifierAlt);
         EXPECT_EQ(fake.hotkeys[slot].key, keys[slot]);
-        EXPECT_EQ(hotkeyIds[slot], fake.hotkeys[slot].id);
+        EXPECT_EQ(programState().hotkeyIds[slot], fake.hotkeys[slot].id);
     }
 }
 
 TEST_F(Hotkeys, RegisteredBeforeTheSettingsAreRead) {
     fakeWindowFromLayout();
-    onMainWindowCreated();
+    onMainWindowCreated(programState());
     std::vector<std::string> names = loggedCallNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     EXPECT_LT(at("getDeviceGammaRamp"), at("registerHotkey"));
@@ -56,20 +54,20 @@ class HotkeyPresses : public Hotkeys, public ::testing::WithParamInterface<Press
 
 TEST_P(HotkeyPresses, RunTheirPresetWithoutShowingTheWindow) {
     start();
-    userMovesSlider(滑块条1, 0);
-    fake.visible = 0;  // hidden in the tray
+    userMovesSlider(brightnessSlider, 0);
+    fake.visible = false;  // hidden in the tray
     fake.log.clear();
 
     userPressesHotkey(modifierAlt, GetParam().key);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], GetParam().position);
-    EXPECT_EQ(fake.texts[int(分组框1)], GetParam().caption);
-    EXPECT_EQ(fake.textColors[int(标签1)], black);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], GetParam().position);
+    EXPECT_EQ(fake.texts[int(brightnessGroup)], GetParam().caption);
+    EXPECT_EQ(fake.textColors[int(darkMarker)], black);
     EXPECT_EQ(loggedCalls({"setDeviceGammaRamp"}).size(), 1u) << "exactly one preset ran";
-    EXPECT_EQ(fake.visible, 0);
+    EXPECT_FALSE(fake.visible);
     EXPECT_TRUE(loggedCalls({"setVisible", "setWindowState"}).empty());
 
     userPressesHotkey(modifierAlt, GetParam().key);  // twice: the same outcome
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], GetParam().position);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], GetParam().position);
     EXPECT_EQ(fake.rampWrites[fake.rampWrites.size() - 1], fake.rampWrites[fake.rampWrites.size() - 2]);
 }
 
@@ -81,25 +79,26 @@ INSTANTIATE_TEST_SUITE_P(, HotkeyPresses,
 
 TEST_F(Hotkeys, AnIdOfNoRegistrationDoesNothing) {
     start();
-    hotkeyArrives(hotkeyIds[2] + 1);
+    hotkeyArrives(programState().hotkeyIds[2] + 1);
     hotkeyArrives(-1);  // the system's own hotkeys use negative ids
     EXPECT_TRUE(fake.rampWrites.empty());
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 100);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100);
 }
 
 TEST_F(Hotkeys, AFailedRegistrationIsKeptAndTheOthersWorkWithoutAMessage) {
     fake.keysHeldElsewhere = {F9};
     start();
-    EXPECT_EQ(hotkeyIds[0], 0);
-    EXPECT_EQ(hotkeyIds[1], fake.hotkeys[1].id);
-    EXPECT_EQ(hotkeyIds[2], fake.hotkeys[2].id);
+    const HotkeyIds& ids = programState().hotkeyIds;
+    EXPECT_EQ(ids[0], 0);
+    EXPECT_EQ(ids[1], fake.hotkeys[1].id);
+    EXPECT_EQ(ids[2], fake.hotkeys[2].id);
     EXPECT_EQ(fake.hotkeys.size(), 3u) << "the later registrations are still made";
     EXPECT_TRUE(fake.messageBoxes.empty());
 
     userPressesHotkey(modifierAlt, F10);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 70);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70);
     userPressesHotkey(modifierAlt, F11);
-    EXPECT_EQ(fake.sliderPositions[int(滑块条1)], 150);
+    EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 150);
 }
 
 }  // namespace

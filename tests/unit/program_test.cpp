@@ -6,6 +6,7 @@
 #include "engine/ramp.h"
 #include "platform/toolkit.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
 namespace {
@@ -51,8 +52,8 @@ TEST_F(ProgramRun, StepsRunInOrderAndTablesAreReleasedAtTheEnd) {
     EXPECT_LT(at("getDeviceGammaRamp"), at("runMessageLoop"));
     EXPECT_LT(at("setDeviceGammaRamp"), at("exitProgram"));     // restored while the window goes
     EXPECT_EQ(names.back(), "exitProgram");
-    EXPECT_TRUE(capturedRamp.empty());  // the end routine ran
-    EXPECT_TRUE(workingRamp.empty());
+    EXPECT_TRUE(programState().ramps.captured.empty());  // the end routine ran
+    EXPECT_TRUE(programState().ramps.working.empty());
 }
 
 TEST_F(ProgramRun, FailedCaptureLeavesTheDisplayAloneAtClose) {

@@ -9,8 +9,10 @@ class RampTables : public ::testing::Test {
 protected:
     void SetUp() override {
         resetFake();
-        initRampTables();
+        initRampTables(ramps);
     }
+
+    DisplayRamps ramps;
 };
 
 std::vector<std::uint16_t> rampWithHighEntries() {
@@ -20,24 +22,24 @@ std::vector<std::uint16_t> rampWithHighEntries() {
 }
 
 TEST_F(RampTables, StartEmptyAndAllocateZeroFilledWhateverTheyHeld) {
-    EXPECT_TRUE(capturedRamp.empty());
-    EXPECT_TRUE(workingRamp.empty());
+    EXPECT_TRUE(ramps.captured.empty());
+    EXPECT_TRUE(ramps.working.empty());
 
-    capturedRamp.assign(768, 4242);
-    workingRamp.assign(5, 7);
-    allocateRampTables();
+    ramps.captured.assign(768, 4242);
+    ramps.working.assign(5, 7);
+    allocateRampTables(ramps);
 
-    EXPECT_EQ(capturedRamp, GammaRamp(768, 0));
-    EXPECT_EQ(workingRamp, GammaRamp(768, 0));
+    EXPECT_EQ(ramps.captured, GammaRamp(768, 0));
+    EXPECT_EQ(ramps.working, GammaRamp(768, 0));
 }
 
 TEST_F(RampTables, CaptureThenRestoreWritesBackExactlyWhatWasRead) {
     fake.displayRamp = rampWithHighEntries();
-    allocateRampTables();
-    captureDisplayRamp();
+    allocateRampTables(ramps);
+    captureDisplayRamp(ramps);
 
     fake.displayRamp.assign(768, 1);  // another program changes the display meanwhile
-    restoreCapturedRamp();
+    restoreCapturedRamp(ramps);
 
     ASSERT_EQ(fake.rampWrites.size(), 1u);
     EXPECT_EQ(fake.rampWrites[0], rampWithHighEntries());
@@ -49,9 +51,9 @@ TEST_F(RampTables, CaptureThenRestoreWritesBackExactlyWhatWasRead) {
 }
 
 TEST_F(RampTables, CaptureDoesNotWriteTheWorkingTable) {
-    allocateRampTables();
-    captureDisplayRamp();
-    EXPECT_EQ(workingRamp, GammaRamp(768, 0));
+    allocateRampTables(ramps);
+    captureDisplayRamp(ramps);
+    EXPECT_EQ(ramps.working, GammaRamp(768, 0));
     EXPECT_TRUE(fake.rampWrites.empty());
 }
 
@@ -74,13 +76,13 @@ TEST_P(FailedCaptures, NeverWriteToTheDisplay) {
     fake.rampReadSucceeds = c.readSucceeds;
     if (c.displayAllZero) fake.displayRamp.assign(768, 0);
 
-    allocateRampTables();
-    captureDisplayRamp();
+    allocateRampTables(ramps);
+    captureDisplayRamp(ramps);
     fake.screenContextAvailable = true;  // the display comes back later in the run
-    restoreCapturedRamp();
+    restoreCapturedRamp(ramps);
 
-    EXPECT_FALSE(displayRampCaptured);
-    EXPECT_EQ(capturedRamp, GammaRamp(768, 0));
+    EXPECT_FALSE(ramps.usable);
+    EXPECT_EQ(ramps.captured, GammaRamp(768, 0));
     EXPECT_TRUE(fake.rampWrites.empty());
     EXPECT_EQ(fake.screenContextsHeld, 0);
 }
@@ -92,10 +94,10 @@ INSTANTIATE_TEST_SUITE_P(, FailedCaptures,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RampTables, ReleaseEmptiesBoth) {
-    allocateRampTables();
-    releaseRampTables();
-    EXPECT_TRUE(capturedRamp.empty());
-    EXPECT_TRUE(workingRamp.empty());
+    allocateRampTables(ramps);
+    releaseRampTables(ramps);
+    EXPECT_TRUE(ramps.captured.empty());
+    EXPECT_TRUE(ramps.working.empty());
 }
 
 }  // namespace

@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "controller/adjustment.h"
-#include "engine/ramp.h"
 #include "integration/settings.h"
 #include "platform/settings_file.h"
 #include "shell/program.h"
+#include "shell/program_state.h"
 #include "tests/fake/fake.h"
 #include "tests/shared/ini_cases.h"
 
@@ -66,8 +65,6 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         resetFake();
-        brightnessOffset = redOffset = greenOffset = blueOffset = 0;
-        savedRed = savedGreen = savedBlue = 0;
         for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>(50000 - 150 * (i % 256));
     }
 
@@ -79,20 +76,20 @@ protected:
 
     void start() {
         fakeWindowFromLayout();
-        onMainWindowCreated();
+        onMainWindowCreated(programState());
     }
 
     void expectColourSliders(int red, int green, int blue) {
-        EXPECT_EQ(fake.sliderPositions[int(滑块条2)], red);
-        EXPECT_EQ(fake.sliderPositions[int(滑块条3)], green);
-        EXPECT_EQ(fake.sliderPositions[int(滑块条4)], blue);
+        EXPECT_EQ(fake.sliderPositions[int(redSlider)], red);
+        EXPECT_EQ(fake.sliderPositions[int(greenSlider)], green);
+        EXPECT_EQ(fake.sliderPositions[int(blueSlider)], blue);
     }
 
     void expectOffsets(int red, int green, int blue) {
-        EXPECT_EQ(redOffset, red);
-        EXPECT_EQ(greenOffset, green);
-        EXPECT_EQ(blueOffset, blue);
+        EXPECT_EQ(programState().adjustment.channels, (ChannelOffsets{red, green, blue}));
     }
+
+    static ChannelOffsets saved() { return programState().adjustment.savedColour; }
 
     void expectLastRampFor(int red, int green, int blue) {
         ASSERT_FALSE(fake.rampWrites.empty());
@@ -103,14 +100,14 @@ protected:
 TEST_F(StartUp, WithoutAFileEverythingIsZeroAndTheFirstCloseWritesOnlyTheFlags) {
     start();
     expectOffsets(0, 0, 0);
-    EXPECT_EQ(savedRed, 0);
-    EXPECT_EQ(fake.texts[int(编辑框1)], "0,0,0");
-    EXPECT_EQ(fake.checked[int(选择框1)], 0);
-    EXPECT_EQ(fake.checked[int(选择框2)], 0);
+    EXPECT_EQ(saved(), (ChannelOffsets{0, 0, 0}));
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "0,0,0");
+    EXPECT_FALSE(fake.checked[int(autoStartBox)]);
+    EXPECT_FALSE(fake.checked[int(autoLoadBox)]);
     expectColourSliders(50, 50, 50);
     EXPECT_TRUE(fake.rampWrites.empty());
 
-    onMainWindowDestroyed();
+    onMainWindowDestroyed(programState());
     std::vector<std::string> lines = normalisedIniLines(settingsFile());
     EXPECT_EQ(lines, (std::vector<std::string>{"[Automatic]", "Automatic operation=No", "Automatically loaded=No"}));
 }
@@ -119,9 +116,8 @@ TEST_F(StartUp, AMissingChannelReadsAsZero) {
     givenSettings("[Color values]\r\nR=-12\r\n");
     start();
     expectOffsets(-12, 0, 0);
-    EXPECT_EQ(savedRed, -12);
-    EXPECT_EQ(savedGreen, 0);
-    EXPECT_EQ(fake.texts[int(编辑框1)], "-12,0,0");
+    EXPECT_EQ(saved(), (ChannelOffsets{-12, 0, 0}));
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "-12,0,0");
 }
 
 TEST_F(StartUp, AutomaticallyLoadedLoadsTheColourBeforeTickingTheBox) {
@@ -130,14 +126,14 @@ TEST_F(StartUp, AutomaticallyLoadedLoadsTheColourBeforeTickingTheBox) {
 
     expectColourSliders(60, 30, 55);
     expectOffsets(10, -20, 5);
-    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:-20,B:5]");
-    EXPECT_EQ(fake.texts[int(编辑框1)], "10,-20,5");
-    EXPECT_EQ(fake.checked[int(选择框2)], 1);
+    EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:10,G:-20,B:5]");
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "10,-20,5");
+    EXPECT_TRUE(fake.checked[int(autoLoadBox)]);
     EXPECT_EQ(fake.rampWrites.size(), 3u);
     expectLastRampFor(10, -20, 5);
     std::vector<std::string> names = loggedCallNames();
     auto lastWrite = std::find(names.rbegin(), names.rend(), "setDeviceGammaRamp");
-    auto tick = std::find(fake.log.begin(), fake.log.end(), "setChecked(选择框2,1)");
+    auto tick = std::find(fake.log.begin(), fake.log.end(), "setChecked(autoLoadBox,ticked)");
     ASSERT_NE(tick, fake.log.end());
     EXPECT_LT(names.rend() - lastWrite - 1, tick - fake.log.begin()) << "loaded before the box is ticked";
 }
@@ -145,12 +141,12 @@ TEST_F(StartUp, AutomaticallyLoadedLoadsTheColourBeforeTickingTheBox) {
 TEST_F(StartUp, LowerCaseYesIsNoAndTheNextCloseWritesNo) {
     givenSettings("[Color values]\r\nR=10\r\n[Automatic]\r\nAutomatically loaded=yes\r\nAutomatic operation=yes\r\n");
     start();
-    EXPECT_EQ(fake.checked[int(选择框2)], 0);
-    EXPECT_EQ(fake.checked[int(选择框1)], 0);
+    EXPECT_FALSE(fake.checked[int(autoLoadBox)]);
+    EXPECT_FALSE(fake.checked[int(autoStartBox)]);
     expectColourSliders(50, 50, 50);
     EXPECT_TRUE(fake.rampWrites.empty());
 
-    onMainWindowDestroyed();
+    onMainWindowDestroyed(programState());
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatically loaded"), "No");
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "No");
     EXPECT_EQ(iniRead(settingsPath(), "Color values", "R"), "10");
@@ -161,20 +157,20 @@ TEST_F(StartUp, NotLoadedColourStillHoldsTheOffsets) {
     start();
     expectColourSliders(50, 50, 50);
     expectOffsets(10, -5, 20);
-    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:0,G:0,B:0]");
-    EXPECT_EQ(fake.texts[int(编辑框1)], "10,-5,20");
+    EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:0,G:0,B:0]");
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "10,-5,20");
     EXPECT_TRUE(fake.rampWrites.empty());
 
-    userMovesSlider(滑块条3, 60);  // the other channels come from the file
+    userMovesSlider(greenSlider, 60);  // the other channels come from the file
     expectLastRampFor(10, 10, 20);
-    EXPECT_EQ(fake.texts[int(分组框2)], "颜色调节[R:10,G:10,B:20]");
+    EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:10,G:10,B:20]");
 }
 
 TEST_F(StartUp, AValueOutsideTheSliderRangeIsReadAsItStands) {
     givenSettings("[Color values]\r\nB=80\r\n");
     start();
-    EXPECT_EQ(blueOffset, 80);
-    EXPECT_EQ(fake.texts[int(编辑框1)], "0,0,80");
+    EXPECT_EQ(programState().adjustment.channels.blue, 80);
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "0,0,80");
 }
 
 TEST_F(StartUp, LoadingASavedValueOutsideTheRangeTakesWhatTheSliderHolds) {
@@ -182,24 +178,24 @@ TEST_F(StartUp, LoadingASavedValueOutsideTheRangeTakesWhatTheSliderHolds) {
     start();
     expectColourSliders(100, 0, 100);
     expectOffsets(50, -50, 50);
-    EXPECT_EQ(fake.texts[int(编辑框1)], "80,-70,2147483647");
-    EXPECT_EQ(loggedCalls({"setSliderPosition"}).front(), "setSliderPosition(滑块条2,130)");
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "80,-70,2147483647");
+    EXPECT_EQ(loggedCalls({"setSliderPosition"}).front(), "setSliderPosition(redSlider,130)");
 }
 
 TEST_F(StartUp, StartWithSystemFlagOnlyTicksTheBox) {
     givenSettings("[Automatic]\r\nAutomatic operation=Yes\r\n");
     start();
-    EXPECT_EQ(fake.checked[int(选择框1)], 1);
+    EXPECT_TRUE(fake.checked[int(autoStartBox)]);
     EXPECT_TRUE(fake.messageBoxes.empty());
-    onMainWindowDestroyed();
+    onMainWindowDestroyed(programState());
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "Yes");
 }
 
 TEST_F(StartUp, CloseWritesBothFlagsFromTheBoxesBeforeRestoringTheRamp) {
     start();
-    fake.checked[int(选择框1)] = 1;
+    fake.checked[int(autoStartBox)] = true;
     fake.log.clear();
-    onMainWindowDestroyed();
+    onMainWindowDestroyed(programState());
     EXPECT_EQ(loggedCalls({"iniWrite", "setDeviceGammaRamp"}),
               (std::vector<std::string>{"iniWrite(Automatic,Automatic operation,Yes)",
                                         "iniWrite(Automatic,Automatically loaded,No)", "setDeviceGammaRamp"}));
@@ -209,7 +205,7 @@ TEST_F(StartUp, TheSettingsPathIsBuiltAtEveryAccess) {
     start();
     fake.runDirectory += "/moved";
     std::filesystem::create_directories(fake.runDirectory);
-    onMainWindowDestroyed();
+    onMainWindowDestroyed(programState());
     EXPECT_EQ(iniRead(fake.runDirectory + "/Save.ini", "Automatic", "Automatic operation"), "No");
 }
 

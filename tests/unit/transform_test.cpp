@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "controller/adjustment.h"
+#include "controller/brightness.h"
 #include "engine/ramp.h"
 #include "engine/transform.h"
 #include "tests/fake/fake.h"
@@ -74,10 +74,12 @@ protected:
     void SetUp() override {
         resetFake();
         fake.displayRamp = captured();
-        allocateRampTables();
-        captureDisplayRamp();
+        allocateRampTables(ramps);
+        captureDisplayRamp(ramps);
         fake.log.clear();
     }
+
+    DisplayRamps ramps;
 
     // Rows that differ, entries above 32767 included.
     static std::vector<std::uint16_t> captured() {
@@ -102,32 +104,32 @@ protected:
 };
 
 TEST_F(Transform, EachRowTakesItsOwnOffsetAndOneWriteFollowsTheWholeRamp) {
-    applyChannelOffsets(-50, 0, 50);
+    applyChannelOffsets(ramps, {-50, 0, 50});
 
-    EXPECT_EQ(workingRamp, expectedRamp(-50, 0, 50));
+    EXPECT_EQ(ramps.working, expectedRamp(-50, 0, 50));
     const GammaRamp original = captured();
-    EXPECT_EQ(GammaRamp(workingRamp.begin() + 256, workingRamp.begin() + 512),
+    EXPECT_EQ(GammaRamp(ramps.working.begin() + 256, ramps.working.begin() + 512),
               GammaRamp(original.begin() + 256, original.begin() + 512));
     ASSERT_EQ(fake.rampWrites.size(), 1u);
-    EXPECT_EQ(fake.rampWrites[0], workingRamp);
+    EXPECT_EQ(fake.rampWrites[0], ramps.working);
     EXPECT_EQ(loggedCallNames(),
               (std::vector<std::string>{"getScreenContext", "setDeviceGammaRamp", "releaseScreenContext"}));
 }
 
 TEST_F(Transform, AdjustmentsNeverBuildOnEachOther) {
-    applyChannelOffsets(20, -30, 7);
-    applyChannelOffsets(-50, -50, -50);
-    applyChannelOffsets(-50, -50, -50);
+    applyChannelOffsets(ramps, {20, -30, 7});
+    applyChannelOffsets(ramps, {-50, -50, -50});
+    applyChannelOffsets(ramps, {-50, -50, -50});
 
-    EXPECT_EQ(workingRamp, expectedRamp(-50, -50, -50));  // halved, not quartered
+    EXPECT_EQ(ramps.working, expectedRamp(-50, -50, -50));  // halved, not quartered
     ASSERT_EQ(fake.rampWrites.size(), 3u);
     EXPECT_EQ(fake.rampWrites[1], fake.rampWrites[2]);
-    EXPECT_EQ(capturedRamp, captured());
+    EXPECT_EQ(ramps.captured, captured());
 }
 
 TEST_F(Transform, ZeroOffsetsGiveTheCapturedRamp) {
-    applyChannelOffsets(0, 0, 0);
-    EXPECT_EQ(workingRamp, capturedRamp);
+    applyChannelOffsets(ramps, {0, 0, 0});
+    EXPECT_EQ(ramps.working, ramps.captured);
 }
 
 struct BrightnessCase {
@@ -142,17 +144,14 @@ void PrintTo(const BrightnessCase& c, std::ostream* out) {
 class TransformBrightness : public Transform, public ::testing::WithParamInterface<BrightnessCase> {};
 
 TEST_P(TransformBrightness, PutsHalfTruncatedTowardZeroOnEveryChannel) {
-    redOffset = 10;
-    greenOffset = -20;
-    blueOffset = 5;
+    AdjustmentState state;
+    state.channels = {10, -20, 5};
     const BrightnessCase& c = GetParam();
 
-    applyBrightness(c.brightness);
+    applyBrightness(state, ramps, c.brightness);
 
-    EXPECT_EQ(redOffset, c.channel);
-    EXPECT_EQ(greenOffset, c.channel);
-    EXPECT_EQ(blueOffset, c.channel);
-    EXPECT_EQ(workingRamp, expectedRamp(c.channel, c.channel, c.channel));
+    EXPECT_EQ(state.channels, (ChannelOffsets{c.channel, c.channel, c.channel}));
+    EXPECT_EQ(ramps.working, expectedRamp(c.channel, c.channel, c.channel));
     EXPECT_EQ(fake.rampWrites.size(), 1u);
 }
 
@@ -164,14 +163,15 @@ INSTANTIATE_TEST_SUITE_P(, TransformBrightness,
 
 TEST_F(Transform, NothingIsWrittenWhenTheCaptureFailed) {
     fake.rampReadSucceeds = false;
-    allocateRampTables();
-    captureDisplayRamp();
+    allocateRampTables(ramps);
+    captureDisplayRamp(ramps);
 
-    applyChannelOffsets(-50, 10, 20);
-    applyBrightness(-100);
+    AdjustmentState state;
+    applyChannelOffsets(ramps, {-50, 10, 20});
+    applyBrightness(state, ramps, -100);
 
     EXPECT_TRUE(fake.rampWrites.empty());
-    EXPECT_EQ(redOffset, -50);  // the state moves on all the same
+    EXPECT_EQ(state.channels.red, -50);  // the state moves on all the same
 }
 
 }  // namespace

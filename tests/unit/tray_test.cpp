@@ -1,14 +1,14 @@
 // The tray icon and the window's visibility: the states A (shown, icon),
-// B (hidden and minimised, icon) and C (shown, no icon), and the notification kinds.
+// B (hidden and minimised, icon) and C (shown, no icon), and the tray gestures.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/ramp.h"
 #include "integration/settings.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
-#include "shell/events.h"
+#include "shell/event_queue.h"
+#include "shell/layout.h"
 #include "shell/program.h"
 #include "tests/fake/fake.h"
 
@@ -18,9 +18,10 @@ enum class State { A, B, C };
 
 State stateOf() {
     if (fake.visible && fake.trayIconPresent) return State::A;
-    if (!fake.visible && fake.trayIconPresent && fake.windowState == windowStateMinimised) return State::B;
-    if (fake.visible && !fake.trayIconPresent && fake.windowState == windowStateNormal) return State::C;
-    ADD_FAILURE() << "visible " << fake.visible << " state " << fake.windowState << " icon " << fake.trayIconPresent;
+    if (!fake.visible && fake.trayIconPresent && fake.windowState == WindowState::minimised) return State::B;
+    if (fake.visible && !fake.trayIconPresent && fake.windowState == WindowState::normal) return State::C;
+    ADD_FAILURE() << "visible " << fake.visible << " minimised " << (fake.windowState == WindowState::minimised)
+                  << " icon " << fake.trayIconPresent;
     return State::A;
 }
 
@@ -30,10 +31,14 @@ struct Action {
 };
 
 const Action minimise{"minimise", [] { userMinimisesWindow(); }};
-const Action show{"显示", [] { userChoosesMenuItem(MenuItem::显示); }};
-Action kind(int value) {
-    return {"kind", [value] { trayNotifies(value); }};
+const Action show{"show", [] { userChoosesMenuItem(MenuItem::show); }};
+// Any value the tray might report, including ones that stand for no gesture.
+Action gesture(int value) {
+    return {"gesture", [value] { trayNotifies(static_cast<TrayGesture>(value)); }};
 }
+const Action click = gesture(static_cast<int>(TrayGesture::click));
+const Action doubleClick = gesture(static_cast<int>(TrayGesture::doubleClick));
+const Action contextMenu = gesture(static_cast<int>(TrayGesture::contextMenu));
 
 struct Transition {
     const char* name;
@@ -52,7 +57,7 @@ protected:
     void SetUp() override {
         resetFake();
         fake.icon = {0, 0, 1, 0, 2, 0, 9, 9};
-        loadMainWindow();  // runs the start-up, then shows the window
+        loadMainWindow(mainWindowLayout, raiseEvent);  // runs the start-up, then shows the window
     }
 };
 
@@ -67,25 +72,25 @@ TEST_P(Tray, MovesBetweenTheStates) {
 
 INSTANTIATE_TEST_SUITE_P(, Tray, ::testing::Values(
     Transition{"MinimiseHides", {}, minimise, State::B, 0},
-    Transition{"Kind2BringsItBack", {minimise}, kind(2), State::C, 0},
+    Transition{"DoubleClickBringsItBack", {minimise}, doubleClick, State::C, 0},
     Transition{"ShowBringsItBack", {minimise}, show, State::C, 0},
-    Transition{"Kind2OnAShownWindowChangesNothing", {}, kind(2), State::A, 0},
+    Transition{"DoubleClickOnAShownWindowChangesNothing", {}, doubleClick, State::A, 0},
     Transition{"ShowOnAShownWindowChangesNothing", {}, show, State::A, 0},
-    Transition{"Kind2AfterComingBackChangesNothing", {minimise, kind(2)}, kind(2), State::C, 0},
-    Transition{"MinimiseAgainPutsTheIcon", {minimise, kind(2)}, minimise, State::B, 0},
-    Transition{"Kind1PopsUpTheMenu", {}, kind(1), State::A, 1},
-    Transition{"Kind3PopsUpTheMenu", {minimise}, kind(3), State::B, 1},
-    Transition{"Kind1WhileShownWithoutIcon", {minimise, kind(2)}, kind(1), State::C, 1},
-    Transition{"Kind0DoesNothing", {minimise}, kind(0), State::B, 0},
-    Transition{"Kind4DoesNothing", {minimise}, kind(4), State::B, 0},
-    Transition{"NegativeKindDoesNothing", {}, kind(-1), State::A, 0},
-    Transition{"LargeKindDoesNothing", {minimise}, kind(1000), State::B, 0}),
+    Transition{"DoubleClickAfterComingBackChangesNothing", {minimise, doubleClick}, doubleClick, State::C, 0},
+    Transition{"MinimiseAgainPutsTheIcon", {minimise, doubleClick}, minimise, State::B, 0},
+    Transition{"ClickPopsUpTheMenu", {}, click, State::A, 1},
+    Transition{"ContextMenuPopsUpTheMenu", {minimise}, contextMenu, State::B, 1},
+    Transition{"ClickWhileShownWithoutIcon", {minimise, doubleClick}, click, State::C, 1},
+    Transition{"ZeroDoesNothing", {minimise}, gesture(0), State::B, 0},
+    Transition{"FourDoesNothing", {minimise}, gesture(4), State::B, 0},
+    Transition{"NegativeDoesNothing", {}, gesture(-1), State::A, 0},
+    Transition{"LargeValueDoesNothing", {minimise}, gesture(1000), State::B, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TrayIcon, CarriesTheWindowsIconAndTitle) {
     resetFake();
     fake.icon = {0, 0, 1, 0, 7};
-    loadMainWindow();
+    loadMainWindow(mainWindowLayout, raiseEvent);
     EXPECT_EQ(fake.trayIcon, fake.icon);
     EXPECT_EQ(fake.trayTip, "澄晖屏幕亮度调节器v1.0");
     std::vector<std::string> names = loggedCallNames();
@@ -96,20 +101,20 @@ TEST(TrayIcon, CarriesTheWindowsIconAndTitle) {
 
 TEST(TrayIcon, PlacementChangesOtherThanMinimisingLeaveTheWindowShown) {
     resetFake();
-    loadMainWindow();
-    raiseEvent({SourceKind::mainWindow, 0}, Event::placementChanged);  // moved
-    EXPECT_EQ(fake.visible, 1);
+    loadMainWindow(mainWindowLayout, raiseEvent);
+    raiseEvent(mainWindowSource, Event::placementChanged);  // moved
+    EXPECT_TRUE(fake.visible);
 }
 
 TEST(TrayExit, WhileHiddenWritesTheFlagsAndRestoresTheRamp) {
     resetFake();
     const std::vector<std::uint16_t> original = fake.displayRamp;
     fake.userSession = [] {
-        userClicks(Control::按钮2);   // Night
-        userClicks(Control::选择框2);  // load the colour at start
+        userClicks(Control::nightButton);  // Night
+        userClicks(Control::autoLoadBox);  // load the colour at start
         userMinimisesWindow();
-        trayNotifies(3);
-        userChoosesMenuItem(MenuItem::退出);
+        trayNotifies(TrayGesture::contextMenu);
+        userChoosesMenuItem(MenuItem::exit);
     };
     programEntry();
     EXPECT_FALSE(fake.mainWindowExists);

@@ -8,9 +8,9 @@
 
 #include "platform/toolkit.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/text.h"
-#include "shell/events.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ OwnedFont createUiFont(UINT dpi) {
 }
 
 RECT scaledRect(Control control, UINT dpi) {
-    const ControlLayout& layout = layoutOf(control);
-    ClientPlace place = clientPlace(control);
+    const ControlLayout& layout = windowLayout->of(control);
+    ClientPlace place = windowLayout->clientPlace(control);
     return RECT{scaled(place.x, dpi), scaled(place.y, dpi), scaled(place.x + layout.width, dpi),
                 scaled(place.y + layout.height, dpi)};
 }
@@ -81,7 +81,7 @@ void onSliderScrolled(HWND slider) {
     int position = static_cast<int>(SendMessageW(slider, TBM_GETPOS, 0, 0));
     if (position == reportedPositions[index]) return;
     reportedPositions[index] = position;
-    raiseEvent({SourceKind::control, index}, Event::positionChanged);
+    report(sourceOf(*control), Event::positionChanged);
 }
 
 // Themed checkboxes ignore the text colour of WM_CTLCOLORSTATIC, so the red
@@ -132,7 +132,7 @@ void createControls(HWND parent, UINT dpi) {
     InitCommonControlsEx(&classes);
     uiFont = createUiFont(dpi);
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (const ControlLayout& layout : controlLayout) {
+    for (const ControlLayout& layout : windowLayout->controls) {
         int index = static_cast<int>(layout.control);
         RECT place = scaledRect(layout.control, dpi);
         DWORD exStyle = layout.kind == ControlKind::editBox ? WS_EX_CLIENTEDGE : 0;
@@ -155,7 +155,7 @@ void createControls(HWND parent, UINT dpi) {
         }
     }
     // Group boxes lie beneath the controls drawn inside them.
-    for (const ControlLayout& layout : controlLayout) {
+    for (const ControlLayout& layout : windowLayout->controls) {
         if (layout.kind == ControlKind::groupBox)
             SetWindowPos(controlWindow(layout.control), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -164,7 +164,7 @@ void createControls(HWND parent, UINT dpi) {
 
 void placeControls(UINT dpi) {
     OwnedFont font = createUiFont(dpi);
-    for (const ControlLayout& layout : controlLayout) {
+    for (const ControlLayout& layout : windowLayout->controls) {
         HWND control = controlWindow(layout.control);
         RECT place = scaledRect(layout.control, dpi);
         SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
@@ -185,9 +185,9 @@ bool handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         if (!lParam || HIWORD(wParam) != BN_CLICKED) return false;
         std::optional<Control> control = controlOf(reinterpret_cast<HWND>(lParam));
         if (!control) return false;
-        ControlKind kind = layoutOf(*control).kind;
+        ControlKind kind = windowLayout->of(*control).kind;
         if (kind == ControlKind::button || kind == ControlKind::checkbox)
-            raiseEvent({SourceKind::control, static_cast<int>(*control)}, Event::click);
+            report(sourceOf(*control), Event::click);
         result = 0;
         return true;
     }
@@ -204,7 +204,7 @@ bool handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->code != NM_CUSTOMDRAW) return false;
         std::optional<Control> control = controlOf(header->hwndFrom);
-        if (!control || layoutOf(*control).kind != ControlKind::checkbox) return false;
+        if (!control || windowLayout->of(*control).kind != ControlKind::checkbox) return false;
         result = drawCheckboxCaption(*reinterpret_cast<const NMCUSTOMDRAW*>(lParam));
         return true;
     }
@@ -249,11 +249,11 @@ void setEditText(Control editBox, const std::string& text) {
     SetWindowTextW(controlWindow(editBox), widen(text).c_str());
 }
 
-int getChecked(Control checkbox) {
-    return SendMessageW(controlWindow(checkbox), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+bool getChecked(Control checkbox) {
+    return SendMessageW(controlWindow(checkbox), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void setChecked(Control checkbox, int checked) {
+void setChecked(Control checkbox, bool checked) {
     SendMessageW(controlWindow(checkbox), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 

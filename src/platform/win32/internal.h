@@ -2,15 +2,13 @@
 // Shared between the files of the Win32 layer; nothing outside it sees this.
 #include <windows.h>
 
-#include "shell/layout.h"
+#include "platform/toolkit.h"
 
 extern HWND mainWindow;
+extern const WindowLayout* windowLayout;  // what the main window was built from
 
-// Control identifiers: 100 + the control's place in the layout.
-constexpr int firstControlId = 100;
-constexpr int controlId(Control control) { return firstControlId + static_cast<int>(control); }
-// Menu command identifiers: 200 + the item's place in the menu.
-constexpr int firstMenuId = 200;
+// Hands an event to the program's sink.
+void report(EventSource source, Event event, int argument = 0);
 
 UINT windowDpi();
 int scaled(int pixelsAt96, UINT dpi);

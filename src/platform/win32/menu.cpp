@@ -1,11 +1,11 @@
-// The hidden menu "启动", popped up from the tray, and the modal message box.
+// The window's hidden menu, popped up from the tray, and the modal message box.
 #include <windows.h>
 
 #include "platform/toolkit.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/text.h"
-#include "shell/events.h"
 
 namespace {
 
@@ -18,15 +18,16 @@ POINT anchor{};
 
 void createMenu() {
     startMenu.reset(CreatePopupMenu());
-    for (std::size_t i = 0; i < menuLayout.size(); ++i)
-        AppendMenuW(startMenu.get(), MF_STRING, firstMenuId + i, widen(menuLayout[i].text).c_str());
+    const std::span<const MenuItemLayout> items = windowLayout->menu;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        AppendMenuW(startMenu.get(), MF_STRING, firstMenuId + i, widen(items[i].text).c_str());
 }
 
 bool handleMenuCommand(WPARAM wParam) {
     int id = LOWORD(wParam);
-    if (HIWORD(wParam) != 0 || id < firstMenuId || id >= firstMenuId + static_cast<int>(menuLayout.size()))
-        return false;
-    raiseEvent({SourceKind::menuItem, static_cast<int>(menuLayout[id - firstMenuId].item)}, Event::click);
+    const std::span<const MenuItemLayout> items = windowLayout->menu;
+    if (HIWORD(wParam) != 0 || id < firstMenuId || id >= firstMenuId + static_cast<int>(items.size())) return false;
+    report(sourceOf(items[static_cast<std::size_t>(id - firstMenuId)].item), Event::click);
     return true;
 }
 
@@ -49,6 +50,7 @@ void popupMenu() {
     PostMessageW(mainWindow, WM_NULL, 0, 0);
 }
 
-void messageBox(const std::string& text, int flags, const std::string& title) {
-    MessageBoxW(mainWindow, widen(text).c_str(), widen(title).c_str(), MB_OK | static_cast<UINT>(flags));
+void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {
+    const UINT icon = kind == MessageBoxKind::error ? MB_ICONERROR : MB_ICONINFORMATION;
+    MessageBoxW(mainWindow, widen(text).c_str(), widen(title).c_str(), MB_OK | icon);
 }

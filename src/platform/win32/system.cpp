@@ -33,7 +33,7 @@ private:
 
 }  // namespace
 
-int registerHotkey(NativeHandle owner, NativeHandle, int modifiers, int virtualKey) {
+int registerHotkey(NativeHandle owner, int modifiers, int virtualKey) {
     // Presses arrive at the owner as WM_HOTKEY and go on to the receiver's event.
     UINT winModifiers = MOD_NOREPEAT;
     if (modifiers & modifierControl) winModifiers |= MOD_CONTROL;
@@ -43,7 +43,7 @@ int registerHotkey(NativeHandle owner, NativeHandle, int modifiers, int virtualK
     return RegisterHotKey(reinterpret_cast<HWND>(owner), id, winModifiers, static_cast<UINT>(virtualKey)) ? id : 0;
 }
 
-bool registerAutoStart(const std::string& name, const std::string& executablePath, int) {
+bool registerAutoStart(const std::string& name, const std::string& executablePath) {
     HKEY opened = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, runKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
         ERROR_SUCCESS)

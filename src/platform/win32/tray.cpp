@@ -1,6 +1,6 @@
 // The main window's one notification-area icon, and the pointer gestures on it
-// reported as tray notification kinds: a left click 1, a double click 2, a right
-// click (or the context-menu key) 3.
+// reported as tray gestures: a left click, a double click (or the keyboard's
+// selection), a right click (or the context-menu key).
 #include <windows.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -8,14 +8,13 @@
 #include "platform/icon_file.h"
 #include "platform/toolkit.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/text.h"
-#include "shell/events.h"
 
 namespace {
 
 constexpr UINT trayCallbackMessage = WM_APP + 1;
-constexpr UINT trayIconId = 1;
 constexpr UINT_PTR singleClickTimer = 1;
 
 // Whether the program wants its icon shown, not whether the last shell call
@@ -51,11 +50,11 @@ bool addOrModify(DWORD action) {
     return true;
 }
 
-void reportKind(int kind, WPARAM anchor) {
+void reportGesture(TrayGesture gesture, WPARAM anchor) {
     // The menu opens where the shell says the gesture happened, which for the
     // keyboard is the icon itself rather than the pointer.
     rememberMenuAnchor(GET_X_LPARAM(anchor), GET_Y_LPARAM(anchor));
-    raiseEvent({SourceKind::mainWindow, 0}, Event::trayNotification, kind);
+    report(mainWindowSource, Event::trayNotification, static_cast<int>(gesture));
 }
 
 UINT taskbarCreatedMessage() {
@@ -100,20 +99,20 @@ bool handleTrayMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDBLCLK:
             KillTimer(mainWindow, singleClickTimer);
             doubleClickUntil = GetTickCount() + GetDoubleClickTime();
-            reportKind(2, wParam);
+            reportGesture(TrayGesture::doubleClick, wParam);
             return true;
         case NIN_KEYSELECT:
-            reportKind(2, wParam);
+            reportGesture(TrayGesture::doubleClick, wParam);
             return true;
         case WM_CONTEXTMENU:
-            reportKind(3, wParam);
+            reportGesture(TrayGesture::contextMenu, wParam);
             return true;
         }
         return true;
     }
     if (message == WM_TIMER && wParam == singleClickTimer) {
         KillTimer(mainWindow, singleClickTimer);
-        reportKind(1, singleClickAnchor);
+        reportGesture(TrayGesture::click, singleClickAnchor);
         return true;
     }
     // Explorer restarted: the icon it showed is gone, so put it back.

@@ -6,18 +6,17 @@
 
 #include "platform/icon_file.h"
 #include "platform/toolkit.h"
+#include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
 #include "platform/win32/text.h"
 #include "res/resource.h"
-#include "shell/events.h"
 
 HWND mainWindow = nullptr;
+const WindowLayout* windowLayout = nullptr;
 
 namespace {
 
-constexpr wchar_t mainWindowClass[] = L"ChenghuiScreenBrightnessWindow";
-constexpr EventSource mainWindowSource{SourceKind::mainWindow, 0};
-
+EventSink eventSink = nullptr;
 void (*programEndRoutine)() = nullptr;
 HWND lastFocus = nullptr;
 
@@ -31,25 +30,24 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         mainWindow = window;
         createControls(window, GetDpiForWindow(window));
         createMenu();
-        raiseEvent(mainWindowSource, Event::created);
+        report(mainWindowSource, Event::created);
         return 0;
     case WM_COMMAND:
         if (handleMenuCommand(wParam)) return 0;
         break;
     case WM_HOTKEY:
-        // The hotkeys are registered for this window; their receiver is the label 标签6.
-        raiseEvent({SourceKind::control, static_cast<int>(Control::标签6)}, Event::hotkey,
-                   static_cast<int>(wParam), 0);
+        // The hotkeys are registered for this window; their presses go to the hotkey receiver.
+        report(sourceOf(Control::hotkeyReceiver), Event::hotkey, static_cast<int>(wParam));
         return 0;
     case WM_SIZE:
-        raiseEvent(mainWindowSource, Event::placementChanged);
+        report(mainWindowSource, Event::placementChanged);
         return 0;
     case WM_ACTIVATE:
         // Give the focus back to the control that had it, as a dialog does.
         if (LOWORD(wParam) == WA_INACTIVE) {
             lastFocus = GetFocus();
         } else {
-            SetFocus(lastFocus && IsChild(window, lastFocus) ? lastFocus : controlWindow(Control::滑块条1));
+            SetFocus(lastFocus && IsChild(window, lastFocus) ? lastFocus : controlWindow(Control::brightnessSlider));
         }
         return 0;
     case WM_DPICHANGED: {
@@ -65,7 +63,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (wParam) DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        raiseEvent(mainWindowSource, Event::beingDestroyed);
+        report(mainWindowSource, Event::beingDestroyed);
         removeTrayIconOf(window);
         PostQuitMessage(0);
         return 0;
@@ -78,6 +76,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
+void report(EventSource source, Event event, int argument) {
+    if (eventSink) eventSink(source, event, argument);
+}
+
 UINT windowDpi() {
     return mainWindow ? GetDpiForWindow(mainWindow) : USER_DEFAULT_SCREEN_DPI;
 }
@@ -86,7 +88,9 @@ int scaled(int pixelsAt96, UINT dpi) {
     return MulDiv(pixelsAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
-void loadMainWindow() {
+void loadMainWindow(const WindowLayout& layout, EventSink sink) {
+    windowLayout = &layout;
+    eventSink = sink;
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
@@ -98,13 +102,13 @@ void loadMainWindow() {
                                                         GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = mainWindowClass;
+    windowClass.lpszClassName = mainWindowClassName;
     RegisterClassExW(&windowClass);
 
     // A fixed size: the layout is absolute, so the window minimises but does not resize.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    const MainWindowSettings& settings = mainWindowSettings;
-    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, mainWindowClass, widen(settings.title).c_str(), style,
+    const MainWindowSettings& settings = layout.window;
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, mainWindowClassName, widen(settings.title).c_str(), style,
                                   settings.left, settings.top, settings.outerWidth, settings.outerHeight,
                                   nullptr, nullptr, instance, nullptr);
     if (!window) return;
@@ -141,20 +145,20 @@ void destroyMainWindow() {
     if (mainWindow) DestroyWindow(mainWindow);
 }
 
-int getVisible() {
-    return mainWindow && IsWindowVisible(mainWindow) ? 1 : 0;
+bool getVisible() {
+    return mainWindow && IsWindowVisible(mainWindow);
 }
 
-void setVisible(int visible) {
+void setVisible(bool visible) {
     ShowWindow(mainWindow, visible ? SW_SHOW : SW_HIDE);
 }
 
-int getWindowState() {
-    return mainWindow && IsIconic(mainWindow) ? windowStateMinimised : windowStateNormal;
+WindowState getWindowState() {
+    return mainWindow && IsIconic(mainWindow) ? WindowState::minimised : WindowState::normal;
 }
 
-void setWindowState(int state) {
-    if (state == windowStateMinimised) {
+void setWindowState(WindowState state) {
+    if (state == WindowState::minimised) {
         ShowWindow(mainWindow, SW_MINIMIZE);
     } else if (IsIconic(mainWindow)) {
         ShowWindow(mainWindow, SW_RESTORE);

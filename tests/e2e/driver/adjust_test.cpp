@@ -2,16 +2,17 @@
 // keys and mouse moves; the display's ramp, captions and markers observed.
 #include <gtest/gtest.h>
 
-#include "app_session.h"
-
+#include <windows.h>
 #include <commctrl.h>
+
+#include "program_test.h"
+#include "screenshots.h"
+#include "user_input.h"
+#include "window_reading.h"
 
 namespace {
 
-enum Index {
-    分组框1 = 0, 标签1 = 1, 滑块条1 = 2, 标签2 = 3, 分组框2 = 4, 滑块条2 = 6, 滑块条3 = 8, 滑块条4 = 10,
-    按钮1 = 12, 按钮2 = 13, 按钮3 = 14,
-};
+using enum Control;
 
 class Adjust : public ProgramTest {
 protected:
@@ -37,16 +38,16 @@ protected:
     enum class Display { checked, notChecked };
 
     void expectBrightnessState(int position, Display display = Display::checked) {
-        EXPECT_EQ(sliderPosition(control(滑块条1)), position);
-        for (int slider : {滑块条2, 滑块条3, 滑块条4}) EXPECT_EQ(sliderPosition(control(slider)), position / 2);
-        EXPECT_EQ(windowText(control(分组框1)), L"亮度整体调节 [亮度:" + std::to_wstring(position - 100) + L"]");
+        EXPECT_EQ(sliderPosition(control(brightnessSlider)), position);
+        for (Control slider : {redSlider, greenSlider, blueSlider}) EXPECT_EQ(sliderPosition(control(slider)), position / 2);
+        EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:" + std::to_wstring(position - 100) + L"]");
         int channel = (position - 100) / 2;
         if (display == Display::checked) expectDisplayFor(channel, channel, channel);
     }
 
     void expectMarkers(TextColour dark, TextColour bright) {
-        EXPECT_EQ(textColourOnScreen(control(标签1)), dark) << "标签1 暗";
-        EXPECT_EQ(textColourOnScreen(control(标签2)), bright) << "标签2 亮";
+        EXPECT_EQ(textColourOnScreen(control(darkMarker)), dark) << "the dark marker 暗";
+        EXPECT_EQ(textColourOnScreen(control(brightMarker)), bright) << "the bright marker 亮";
     }
 
     Ramp shown{};  // what the display should hold now
@@ -71,7 +72,7 @@ TEST_F(Adjust, BrightnessSliderByKeyboard) {
         pressKey(step.key);
         expectBrightnessState(step.position);
         expectMarkers(step.dark, step.bright);
-        EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:0,B:0]") << "the slider leaves the colour caption";
+        EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:0,G:0,B:0]") << "the slider leaves the colour caption";
     }
 }
 
@@ -83,57 +84,57 @@ TEST_F(Adjust, AClickOnAThumbThatMovesNothingChangesNothing) {
 
     // Windows reports the end of this "drag" although the thumb stayed put; a
     // red change would make the offset -15 and rewrite the colour caption.
-    RECT thumb = remoteRect(control(滑块条2), TBM_GETTHUMBRECT);
-    MapWindowPoints(control(滑块条2), nullptr, reinterpret_cast<POINT*>(&thumb), 2);
+    RECT thumb = remoteRect(control(redSlider), TBM_GETTHUMBRECT);
+    MapWindowPoints(control(redSlider), nullptr, reinterpret_cast<POINT*>(&thumb), 2);
     SetCursorPos((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
     clickWindow(nullptr);
-    EXPECT_EQ(sliderPosition(control(滑块条2)), 35);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:0,B:0]");
+    EXPECT_EQ(sliderPosition(control(redSlider)), 35);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:0,G:0,B:0]");
     EXPECT_EQ(rampDistance(readDisplayRamp(), before), 0);
 
     pressKey(VK_RIGHT);  // the red slider has the focus now: a real change
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-14,G:-14,B:-14]");
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-14,G:-14,B:-14]");
 }
 
 TEST_F(Adjust, BrightnessSliderByMouseDrag) {
     RECT track;
-    GetWindowRect(control(滑块条1), &track);
+    GetWindowRect(control(brightnessSlider), &track);
 
-    dragThumb(control(滑块条1), track.left - 40);  // past the dark end
+    dragThumb(control(brightnessSlider), track.left - 40);  // past the dark end
     expectBrightnessState(0);
     expectMarkers(red, black);
     takeScreenshot("dragged_to_dark_end");
 
-    dragThumb(control(滑块条1), (track.left + track.right) / 2 - 60);
-    int position = sliderPosition(control(滑块条1));
+    dragThumb(control(brightnessSlider), (track.left + track.right) / 2 - 60);
+    int position = sliderPosition(control(brightnessSlider));
     EXPECT_GT(position, 0);
     EXPECT_LT(position, 100);
     expectBrightnessState(position);
     expectMarkers(black, black);
 
-    dragThumb(control(滑块条1), track.right + 40);  // past the bright end
+    dragThumb(control(brightnessSlider), track.right + 40);  // past the bright end
     expectBrightnessState(200, Display::notChecked);
     expectMarkers(black, red);
 }
 
 TEST_F(Adjust, PresetButtons) {
-    dragThumb(control(滑块条1), 0);
+    dragThumb(control(brightnessSlider), 0);
     expectMarkers(red, black);
 
-    clickWindow(control(按钮2));  // 夜间模式
+    clickWindow(control(nightButton));  // 夜间模式
     expectBrightnessState(70);
     expectMarkers(black, black);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-15,G:-15,B:-15]");
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-15,G:-15,B:-15]");
 
-    clickWindow(control(按钮3));  // 游戏模式
+    clickWindow(control(gameButton));  // 游戏模式
     expectBrightnessState(150);
     expectMarkers(black, black);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:25,G:25,B:25]");
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:25,G:25,B:25]");
 
-    clickWindow(control(按钮1));  // 正常模式
+    clickWindow(control(normalButton));  // 正常模式
     expectBrightnessState(100);
     expectMarkers(black, black);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:25,G:25,B:25]") << "Normal leaves the colour caption";
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:25,G:25,B:25]") << "Normal leaves the colour caption";
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
 }
 
@@ -141,25 +142,25 @@ TEST_F(Adjust, ColourSliders) {
     pressKey(VK_TAB);
     pressKey(VK_TAB);  // from the brightness slider to the green one
     for (int i = 0; i < 10; ++i) pressKey(VK_LEFT);
-    EXPECT_EQ(sliderPosition(control(滑块条3)), 40);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:0,G:-10,B:0]");
+    EXPECT_EQ(sliderPosition(control(greenSlider)), 40);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:0,G:-10,B:0]");
     expectDisplayFor(0, -10, 0);
 
     RECT track;
-    GetWindowRect(control(滑块条2), &track);
-    dragThumb(control(滑块条2), track.left - 40);
-    EXPECT_EQ(sliderPosition(control(滑块条2)), 0);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-50,G:-10,B:0]");
+    GetWindowRect(control(redSlider), &track);
+    dragThumb(control(redSlider), track.left - 40);
+    EXPECT_EQ(sliderPosition(control(redSlider)), 0);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-50,G:-10,B:0]");
     expectDisplayFor(-50, -10, 0);
 
     pressKey(VK_TAB);  // the drag gave the red slider the focus; on to the green one
     pressKey(VK_END);
-    EXPECT_EQ(sliderPosition(control(滑块条3)), 100);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-50,G:50,B:0]");
+    EXPECT_EQ(sliderPosition(control(greenSlider)), 100);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-50,G:50,B:0]");
     expectDisplayFor(-50, 50, 0);
 
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 100) << "colour sliders leave the brightness alone";
-    EXPECT_EQ(windowText(control(分组框1)), L"亮度整体调节 [亮度:100]");
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100) << "colour sliders leave the brightness alone";
+    EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:100]");
     expectMarkers(black, black);
 }
 

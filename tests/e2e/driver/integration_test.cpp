@@ -2,8 +2,12 @@
 // with the real program under Wine.
 #include <gtest/gtest.h>
 
-#include "app_session.h"
 #include "platform/settings_file.h"
+#include "platform/win32/identifiers.h"
+#include "program_test.h"
+#include "screenshots.h"
+#include "user_input.h"
+#include "window_reading.h"
 
 #include <objbase.h>
 #include <shellapi.h>
@@ -12,7 +16,7 @@
 
 namespace {
 
-enum Index { 分组框1 = 0, 滑块条1 = 2, 分组框2 = 4, 按钮2 = 13, 选择框1 = 20, 选择框2 = 21 };
+using enum Control;
 
 const wchar_t title[] = L"澄晖屏幕亮度调节器v1.0";
 const wchar_t runKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -36,16 +40,16 @@ TEST_F(Integration, HotkeyWorksWhileAnotherWindowHasTheFocusAndDoesNotRaiseTheWi
     ASSERT_EQ(GetForegroundWindow(), other.handle());
 
     pressKeys({VK_MENU, VK_F10});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 70);
-    EXPECT_EQ(windowText(control(分组框1)), L"亮度整体调节 [亮度:-30]");
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-15,G:-15,B:-15]");
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 70);
+    EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:-30]");
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-15,G:-15,B:-15]");
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -15, -15, -15)), displayTolerance);
     EXPECT_EQ(GetForegroundWindow(), other.handle()) << "the main window stays behind";
 
     pressKey(VK_F9);  // without Alt: nothing
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 70);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 70);
     pressKeys({VK_MENU, VK_F9});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
     closeApp();
 }
@@ -60,13 +64,13 @@ TEST_F(Integration, AHotkeyHeldByAnotherProgramStaysTheirsAndTheOthersWork) {
     const int before = other.hotkeysReceived();
     pressKeys({VK_MENU, VK_F9});
     EXPECT_EQ(other.hotkeysReceived(), before + 1) << "the press is theirs";
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
     EXPECT_EQ(rampDistance(readDisplayRamp(), captured), 0);
 
     pressKeys({VK_MENU, VK_F10});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 70);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 70);
     pressKeys({VK_MENU, VK_F11});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 150);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 150);
     UnregisterHotKey(other.handle(), 7);
     closeApp();
 }
@@ -80,14 +84,14 @@ TEST_F(Integration, HotkeyWorksWhileTheWindowIsHiddenInTheTray) {
     const Ramp before = readDisplayRamp();
 
     pressKeys({VK_MENU, VK_F11});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 150);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:25,G:25,B:25]");
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 150);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:25,G:25,B:25]");
     EXPECT_FALSE(IsWindowVisible(window)) << "the window stays hidden";
     // Game lifts the black level, which Wine refuses: the display keeps its ramp.
     EXPECT_LE(rampDistance(readDisplayRamp(), before), displayTolerance);
 
     pressKeys({VK_MENU, VK_F10});
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 70);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 70);
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -15, -15, -15)), displayTolerance);
     EXPECT_FALSE(IsWindowVisible(window));
     closeApp();
@@ -135,7 +139,7 @@ TEST_F(Integration, TheIconComesBackWhenTheTaskbarRestarts) {
     NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = window;
-    data.uID = 1;
+    data.uID = trayIconId;
     ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     PostMessageW(window, taskbarCreated, 0, 0);
@@ -153,8 +157,8 @@ TEST_F(Integration, TheIconComesBackWhenTheTaskbarRestarts) {
 
 TEST_F(Integration, ExitFromTheTrayWhileHiddenClosesAsTheCloseButtonDoes) {
     startApp();
-    clickWindow(control(按钮2));   // Night
-    clickWindow(control(选择框2));  // load the colour at the next start
+    clickWindow(control(nightButton));   // Night
+    clickWindow(control(autoLoadBox));  // load the colour at the next start
     ASSERT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -15, -15, -15)), displayTolerance);
     clickMinimiseButton(window);
     ASSERT_FALSE(IsWindowVisible(window));
@@ -186,7 +190,7 @@ protected:
 
 TEST_F(IntegrationRenamed, StartWithTheSystemRegistersTheRunningExecutableQuoted) {
     startApp();
-    clickWindow(control(选择框1));
+    clickWindow(control(autoStartBox));
     HWND box = waitForMessageBox(window);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(windowText(box), L"开机自动运行");
@@ -195,7 +199,7 @@ TEST_F(IntegrationRenamed, StartWithTheSystemRegistersTheRunningExecutableQuoted
     EXPECT_EQ(iniRead(settingsFilePath(app), "Automatic", "Automatic operation"), "") << "written once dismissed";
     dismissMessageBox(box);
     EXPECT_EQ(iniRead(settingsFilePath(app), "Automatic", "Automatic operation"), "Yes");
-    EXPECT_TRUE(ticked(选择框1));
+    EXPECT_TRUE(ticked(autoStartBox));
 
     const std::wstring quoted = L"\"" + app.exePath() + L"\"";
     EXPECT_EQ(runValue(), quoted);
@@ -204,7 +208,7 @@ TEST_F(IntegrationRenamed, StartWithTheSystemRegistersTheRunningExecutableQuoted
     EXPECT_EQ(exitCode, 0u) << listed;
     EXPECT_NE(listed.find("REG_SZ    " + narrowPath(quoted)), std::string::npos) << listed;
 
-    clickWindow(control(选择框1));  // clear: removed at once, no message
+    clickWindow(control(autoStartBox));  // clear: removed at once, no message
     EXPECT_EQ(waitForMessageBox(window, 1500), nullptr);
     EXPECT_EQ(runValue(), L"(none)");
     runAndCapture(std::wstring(L"reg query HKCU\\") + runKey + L" /v " + title, exitCode);

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "app_session.h"
-
+#include <windows.h>
 #include <commctrl.h>
+
+#include "program_test.h"
+#include "screenshots.h"
+#include "user_input.h"
+#include "window_reading.h"
 
 namespace {
 
 enum Kind { groupBox, label, slider, button, checkbox, editBox };
 
 struct Expected {
-    const wchar_t* name;
+    Control control;
     Kind kind;
     int x, y, width, height;  // in the client area, at 96 DPI
     const wchar_t* text;
@@ -18,30 +22,30 @@ struct Expected {
 
 // The window's controls as a user sees them, from top to bottom.
 const Expected controls[] = {
-    {L"分组框1", groupBox, 6, 8, 384, 56, L"亮度整体调节 [亮度:100]"},
-    {L"标签1", label, 14, 24, 16, 24, L"暗"},
-    {L"滑块条1", slider, 30, 24, 338, 25, L"", 0, 200, 100},
-    {L"标签2", label, 368, 24, 16, 24, L"亮"},
-    {L"分组框2", groupBox, 6, 72, 384, 100, L"颜色调节[R:0,G:0,B:0]"},
-    {L"标签3", label, 14, 89, 16, 24, L"R"},
-    {L"滑块条2", slider, 24, 91, 352, 25, L"", 0, 100, 50},
-    {L"标签5", label, 14, 114, 16, 24, L"G"},
-    {L"滑块条3", slider, 24, 115, 352, 25, L"", 0, 100, 50},
-    {L"标签7", label, 14, 139, 16, 24, L"B"},
-    {L"滑块条4", slider, 24, 139, 352, 25, L"", 0, 100, 50},
-    {L"分组框3", groupBox, 6, 176, 384, 88, L"模式选择 Alt+F9正常模式 Alt+F10夜间模式 Alt+F11游戏模式"},
-    {L"按钮1", button, 14, 194, 80, 24, L"正常模式"},
-    {L"按钮2", button, 110, 194, 80, 24, L"夜间模式"},
-    {L"按钮3", button, 206, 194, 80, 24, L"游戏模式"},
-    {L"按钮4", button, 302, 194, 80, 24, L"载入色彩"},
-    {L"标签4", label, 16, 228, 80, 22, L"已保存的色彩："},
-    {L"编辑框1", editBox, 104, 226, 88, 24, L"0,0,0"},
-    {L"按钮5", button, 206, 226, 80, 24, L"保存当前色彩"},
-    {L"按钮6", button, 302, 226, 80, 24, L"清除"},
-    {L"选择框1", checkbox, 8, 272, 120, 16, L"开机自动运行软件"},
-    {L"选择框2", checkbox, 136, 272, 136, 16, L"运行后载入保存色彩"},
-    {L"按钮7", button, 302, 267, 80, 23, L"使用帮助"},
-    {L"标签6", label, 304, 296, 80, 24, L""},
+    {Control::brightnessGroup, groupBox, 6, 8, 384, 56, L"亮度整体调节 [亮度:100]"},
+    {Control::darkMarker, label, 14, 24, 16, 24, L"暗"},
+    {Control::brightnessSlider, slider, 30, 24, 338, 25, L"", 0, 200, 100},
+    {Control::brightMarker, label, 368, 24, 16, 24, L"亮"},
+    {Control::colourGroup, groupBox, 6, 72, 384, 100, L"颜色调节[R:0,G:0,B:0]"},
+    {Control::redLabel, label, 14, 89, 16, 24, L"R"},
+    {Control::redSlider, slider, 24, 91, 352, 25, L"", 0, 100, 50},
+    {Control::greenLabel, label, 14, 114, 16, 24, L"G"},
+    {Control::greenSlider, slider, 24, 115, 352, 25, L"", 0, 100, 50},
+    {Control::blueLabel, label, 14, 139, 16, 24, L"B"},
+    {Control::blueSlider, slider, 24, 139, 352, 25, L"", 0, 100, 50},
+    {Control::modeGroup, groupBox, 6, 176, 384, 88, L"模式选择 Alt+F9正常模式 Alt+F10夜间模式 Alt+F11游戏模式"},
+    {Control::normalButton, button, 14, 194, 80, 24, L"正常模式"},
+    {Control::nightButton, button, 110, 194, 80, 24, L"夜间模式"},
+    {Control::gameButton, button, 206, 194, 80, 24, L"游戏模式"},
+    {Control::loadColourButton, button, 302, 194, 80, 24, L"载入色彩"},
+    {Control::savedColourLabel, label, 16, 228, 80, 22, L"已保存的色彩："},
+    {Control::savedColourBox, editBox, 104, 226, 88, 24, L"0,0,0"},
+    {Control::saveColourButton, button, 206, 226, 80, 24, L"保存当前色彩"},
+    {Control::clearColourButton, button, 302, 226, 80, 24, L"清除"},
+    {Control::autoStartBox, checkbox, 8, 272, 120, 16, L"开机自动运行软件"},
+    {Control::autoLoadBox, checkbox, 136, 272, 136, 16, L"运行后载入保存色彩"},
+    {Control::helpButton, button, 302, 267, 80, 23, L"使用帮助"},
+    {Control::hotkeyReceiver, label, 304, 296, 80, 24, L""},
 };
 
 const wchar_t* classOf(Kind kind) {
@@ -78,10 +82,9 @@ protected:
 TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
     EXPECT_EQ(countChildren(window), 24);
     EXPECT_EQ(GetMenu(window), nullptr) << "no menu bar";
-    for (int i = 0; i < 24; ++i) {
-        const Expected& e = controls[i];
-        SCOPED_TRACE(e.name);
-        HWND child = controlAt(window, i);
+    for (const Expected& e : controls) {
+        SCOPED_TRACE(nameOf(e.control).data());
+        HWND child = controlAt(window, e.control);
         ASSERT_NE(child, nullptr);
         EXPECT_EQ(GetParent(child), window);
         EXPECT_EQ(className(child), classOf(e.kind));
@@ -108,7 +111,7 @@ TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
             EXPECT_EQ(SendMessageW(child, TBM_GETRANGEMIN, 0, 0), e.rangeMin);
             EXPECT_EQ(SendMessageW(child, TBM_GETRANGEMAX, 0, 0), e.rangeMax);
             EXPECT_EQ(SendMessageW(child, TBM_GETPOS, 0, 0), e.position);
-            EXPECT_EQ(SendMessageW(child, TBM_GETPAGESIZE, 0, 0), i == 2 ? 5 : 1);
+            EXPECT_EQ(SendMessageW(child, TBM_GETPAGESIZE, 0, 0), e.control == Control::brightnessSlider ? 5 : 1);
             EXPECT_EQ(SendMessageW(child, TBM_GETLINESIZE, 0, 0), 1);
             EXPECT_FALSE(GetWindowLongW(child, GWL_STYLE) & TBS_VERT);
             break;
@@ -119,7 +122,10 @@ TEST_F(Layout, EveryControlHasItsKindPlaceTextAndStartingSettings) {
 }
 
 TEST_F(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
-    const int order[] = {2, 6, 8, 10, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22};  // layout indexes
+    using enum Control;
+    const Control order[] = {brightnessSlider, redSlider,       greenSlider,       blueSlider,   normalButton,
+                             nightButton,      gameButton,      loadColourButton,  savedColourBox,
+                             saveColourButton, clearColourButton, autoStartBox,    autoLoadBox,  helpButton};
     GUITHREADINFO focus{};
     focus.cbSize = sizeof focus;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &focus);
@@ -137,7 +143,7 @@ TEST_F(Layout, TabVisitsTheControlsFromTopToBottomAndLeftToRight) {
 TEST_F(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
     const Ramp before = readDisplayRamp();
 
-    clickWindow(controlAt(window, 22));  // 按钮7 使用帮助
+    clickWindow(controlAt(window, Control::helpButton));  // 使用帮助
     HWND box = waitForMessageBox(window);
     ASSERT_NE(box, nullptr) << "a message box";
     EXPECT_EQ(windowText(box), L"使用帮助");
@@ -152,11 +158,11 @@ TEST_F(Layout, HelpButtonShowsTheUsageHelpAndChangesNothing) {
     pumpFor(300);
     EXPECT_FALSE(IsWindow(box));
 
-    for (int i = 0; i < 24; ++i) {
-        if (controls[i].kind == slider) {
-            EXPECT_EQ(SendMessageW(controlAt(window, i), TBM_GETPOS, 0, 0), controls[i].position);
+    for (const Expected& e : controls) {
+        if (e.kind == slider) {
+            EXPECT_EQ(SendMessageW(controlAt(window, e.control), TBM_GETPOS, 0, 0), e.position);
         } else {
-            EXPECT_EQ(windowText(controlAt(window, i)), controls[i].text) << controls[i].name;
+            EXPECT_EQ(windowText(controlAt(window, e.control)), e.text) << nameOf(e.control);
         }
     }
     EXPECT_EQ(rampDistance(readDisplayRamp(), before), 0);

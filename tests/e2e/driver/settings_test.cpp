@@ -2,8 +2,12 @@
 // start-up read, the close write, the saved-colour buttons and bad files.
 #include <gtest/gtest.h>
 
-#include "app_session.h"
+#include "platform/settings_file.h"
+#include "program_test.h"
+#include "screenshots.h"
 #include "tests/shared/ini_cases.h"
+#include "user_input.h"
+#include "window_reading.h"
 
 void PrintTo(const IniCase& c, std::ostream* out) {
     *out << c.name;
@@ -11,10 +15,7 @@ void PrintTo(const IniCase& c, std::ostream* out) {
 
 namespace {
 
-enum Index {
-    分组框2 = 4, 滑块条1 = 2, 滑块条2 = 6, 滑块条3 = 8, 滑块条4 = 10,
-    按钮4 = 15, 编辑框1 = 17, 按钮5 = 18, 按钮6 = 19, 选择框1 = 20, 选择框2 = 21,
-};
+using enum Control;
 
 class IniContractUnderWine : public ::testing::TestWithParam<IniCase> {};
 
@@ -37,9 +38,9 @@ protected:
 
 TEST_F(Settings, FirstStartWithoutAFileLeavesOnlyTheFlagsAtClose) {
     startApp();
-    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
-    EXPECT_FALSE(ticked(选择框1));
-    EXPECT_FALSE(ticked(选择框2));
+    EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
+    EXPECT_FALSE(ticked(autoStartBox));
+    EXPECT_FALSE(ticked(autoLoadBox));
     EXPECT_EQ(rampDistance(readDisplayRamp(), captured), 0) << "nothing written at start";
     closeApp();
     EXPECT_EQ(normalisedIniLines(readSettingsFile(app)),
@@ -49,14 +50,14 @@ TEST_F(Settings, FirstStartWithoutAFileLeavesOnlyTheFlagsAtClose) {
 TEST_F(Settings, AutomaticallyLoadedColourIsOnTheSlidersAndTheDisplayAtStart) {
     writeSettingsFile(app, "[Color values]\r\nR=-10\r\nG=-20\r\nB=-5\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n");
     startApp();
-    EXPECT_EQ(sliderPosition(control(滑块条2)), 40);
-    EXPECT_EQ(sliderPosition(control(滑块条3)), 30);
-    EXPECT_EQ(sliderPosition(control(滑块条4)), 45);
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:-20,B:-5]");
-    EXPECT_EQ(windowText(control(编辑框1)), L"-10,-20,-5");
-    EXPECT_TRUE(ticked(选择框2));
-    EXPECT_FALSE(ticked(选择框1));
+    EXPECT_EQ(sliderPosition(control(redSlider)), 40);
+    EXPECT_EQ(sliderPosition(control(greenSlider)), 30);
+    EXPECT_EQ(sliderPosition(control(blueSlider)), 45);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-10,G:-20,B:-5]");
+    EXPECT_EQ(windowText(control(savedColourBox)), L"-10,-20,-5");
+    EXPECT_TRUE(ticked(autoLoadBox));
+    EXPECT_FALSE(ticked(autoStartBox));
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, -20, -5)), displayTolerance);
     takeScreenshot("saved_colour_loaded_at_start");
     closeApp();
@@ -68,35 +69,35 @@ TEST_F(Settings, SaveClearAndLoadThroughTheButtons) {
     startApp();
     pressKey(VK_TAB);  // from the brightness slider to the red one
     for (int i = 0; i < 10; ++i) pressKey(VK_LEFT);
-    clickWindow(control(按钮5));  // 保存当前色彩
-    EXPECT_EQ(windowText(control(编辑框1)), L"-10,0,0");
+    clickWindow(control(saveColourButton));  // 保存当前色彩
+    EXPECT_EQ(windowText(control(savedColourBox)), L"-10,0,0");
     EXPECT_EQ(stored("Color values", "R"), "-10");
     EXPECT_EQ(stored("Color values", "G"), "0");
     EXPECT_EQ(stored("Color values", "B"), "0");
 
-    clickWindow(control(按钮6));  // 清除
-    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    clickWindow(control(clearColourButton));  // 清除
+    EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
     EXPECT_EQ(stored("Color values", "R"), "-10") << "clearing keeps the file";
 
     RECT track;
-    GetWindowRect(control(滑块条4), &track);
-    dragThumb(control(滑块条4), track.left - 30);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:0,B:-50]");
+    GetWindowRect(control(blueSlider), &track);
+    dragThumb(control(blueSlider), track.left - 30);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-10,G:0,B:-50]");
 
-    clickWindow(control(按钮4));  // 载入色彩
-    EXPECT_EQ(sliderPosition(control(滑块条2)), 40);
-    EXPECT_EQ(sliderPosition(control(滑块条4)), 50);
-    EXPECT_EQ(windowText(control(分组框2)), L"颜色调节[R:-10,G:0,B:0]");
-    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    clickWindow(control(loadColourButton));  // 载入色彩
+    EXPECT_EQ(sliderPosition(control(redSlider)), 40);
+    EXPECT_EQ(sliderPosition(control(blueSlider)), 50);
+    EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-10,G:0,B:0]");
+    EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, 0, 0)), displayTolerance);
 
-    clickWindow(control(选择框2));  // tick: the flag and the current colour at once
-    EXPECT_TRUE(ticked(选择框2));
+    clickWindow(control(autoLoadBox));  // tick: the flag and the current colour at once
+    EXPECT_TRUE(ticked(autoLoadBox));
     EXPECT_EQ(stored("Automatic", "Automatically loaded"), "Yes");
-    EXPECT_EQ(windowText(control(编辑框1)), L"-10,0,0");
-    clickWindow(control(选择框2));  // untick
+    EXPECT_EQ(windowText(control(savedColourBox)), L"-10,0,0");
+    clickWindow(control(autoLoadBox));  // untick
     EXPECT_EQ(stored("Automatic", "Automatically loaded"), "No");
-    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
+    EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
     closeApp();
 }
 
@@ -104,7 +105,7 @@ struct BadFile {
     const char* name;
     std::string bytes;
     bool hasUnrelatedKey;
-    const wchar_t* savedColourText;  // what 编辑框1 shows at start
+    const wchar_t* savedColourText;  // what the saved-colour box shows at start
     int slidersAfterLoad[3];         // the colour sliders once 载入色彩 is clicked
 };
 
@@ -141,13 +142,13 @@ TEST_P(BadSettings, CostTheUserNothing) {
     writeSettingsFile(app, GetParam().bytes);
     startApp();
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(windowText(control(编辑框1)), GetParam().savedColourText);
-    clickWindow(control(按钮4));  // and it keeps working
-    EXPECT_EQ(sliderPosition(control(滑块条2)), GetParam().slidersAfterLoad[0]);
-    EXPECT_EQ(sliderPosition(control(滑块条3)), GetParam().slidersAfterLoad[1]);
-    EXPECT_EQ(sliderPosition(control(滑块条4)), GetParam().slidersAfterLoad[2]);
-    EXPECT_EQ(sliderPosition(control(滑块条1)), 100);
-    const bool loadsAtStart = ticked(选择框2);
+    EXPECT_EQ(windowText(control(savedColourBox)), GetParam().savedColourText);
+    clickWindow(control(loadColourButton));  // and it keeps working
+    EXPECT_EQ(sliderPosition(control(redSlider)), GetParam().slidersAfterLoad[0]);
+    EXPECT_EQ(sliderPosition(control(greenSlider)), GetParam().slidersAfterLoad[1]);
+    EXPECT_EQ(sliderPosition(control(blueSlider)), GetParam().slidersAfterLoad[2]);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
+    const bool loadsAtStart = ticked(autoLoadBox);
     closeApp();
     if (GetParam().hasUnrelatedKey) {
         EXPECT_EQ(stored("Unrelated", "keep"), "me") << "other keys survive the writes";
@@ -163,9 +164,9 @@ TEST_F(Settings, AnUnwritableSettingsFileCostsTheUserNothing) {
     // A folder where the file should be: every read is empty, every write fails.
     CreateDirectoryW((app.folder() + L"\\Save.ini").c_str(), nullptr);
     startApp();
-    EXPECT_EQ(windowText(control(编辑框1)), L"0,0,0");
-    clickWindow(control(按钮5));
-    clickWindow(control(选择框2));
+    EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
+    clickWindow(control(saveColourButton));
+    clickWindow(control(autoLoadBox));
     closeApp();
     EXPECT_EQ(GetFileAttributesW((app.folder() + L"\\Save.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));

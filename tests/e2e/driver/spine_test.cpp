@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app_session.h"
+#include "app_process.h"
+#include "display_ramp.h"
+#include "screenshots.h"
 
 namespace {
 

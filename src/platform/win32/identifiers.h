@@ -1,0 +1,17 @@
+#pragma once
+// Names and numbers by which the program's windows can be found from outside:
+// shared by the Win32 layer and the end-to-end test driver.
+#include "platform/controls.h"
+
+inline constexpr wchar_t mainWindowClassName[] = L"ChenghuiScreenBrightnessWindow";
+
+// Control identifiers: 100 + the control's place in the layout.
+inline constexpr int firstControlId = 100;
+constexpr int controlId(Control control) {
+    return firstControlId + indexOf(control);
+}
+// Menu command identifiers: 200 + the item's place in the menu.
+inline constexpr int firstMenuId = 200;
+
+// The main window's one notification-area icon.
+inline constexpr unsigned trayIconId = 1;

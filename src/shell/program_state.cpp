@@ -1,0 +1,15 @@
+#include "shell/program_state.h"
+
+namespace {
+
+ProgramState state;
+
+}  // namespace
+
+ProgramState& programState() {
+    return state;
+}
+
+void resetProgramState() {
+    state = ProgramState{};
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The real program as a process: one run for one scenario, in a fresh folder
+// with its own copy of the executable (and so its own Save.ini).
+#include <windows.h>
+
+#include <string>
+
+std::wstring environmentValue(const wchar_t* name);
+
+// Runs the message queue of this thread for a while, so its windows stay responsive.
+void pumpFor(DWORD milliseconds);
+
+// Runs a command and returns what it printed; exitCode gets its exit code.
+std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode);
+
+class AppSession {
+public:
+    // Makes the scenario folder (named after the running test) and copies the
+    // program into it, under its own name or the one given.
+    explicit AppSession(const std::wstring& exeName = L"");
+    ~AppSession();  // terminates the program if a test left it running
+    AppSession(const AppSession&) = delete;
+    AppSession& operator=(const AppSession&) = delete;
+
+    const std::wstring& folder() const { return folder_; }
+    std::wstring exePath() const;
+
+    // Starts the program and waits until its main window is shown and idle.
+    void start();
+    HWND window() const { return window_; }
+    bool running() const;
+    // Closes the window the way its close button does.
+    void clickCloseButton();
+    // Waits for the process to end; returns its exit code, or STILL_ACTIVE on timeout.
+    DWORD waitForExit(DWORD milliseconds = 15000);
+
+private:
+    std::wstring folder_;
+    std::wstring exeName_;
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+};
+
+// The scenario's Save.ini, beside the program's copy.
+std::string settingsFilePath(const AppSession& app);
+void writeSettingsFile(const AppSession& app, const std::string& bytes);
+std::string readSettingsFile(const AppSession& app);
+std::string narrowPath(const std::wstring& path);  // ASCII paths only

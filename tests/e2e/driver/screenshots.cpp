@@ -1,0 +1,35 @@
+#include "screenshots.h"
+
+#include <windows.h>
+
+#include "app_process.h"
+
+void takeScreenshot(const std::string& name) {
+    std::wstring folder = environmentValue(L"E2E_SCREENSHOT_DIR_UNIX");
+    if (folder.empty()) return;
+    pumpFor(700);  // let every window finish painting
+    std::wstring unixPath = folder + L"/" + std::wstring(name.begin(), name.end()) + L".png";
+    std::wstring windowsPath = L"Z:" + unixPath;
+    for (wchar_t& c : windowsPath)
+        if (c == L'/') c = L'\\';
+    DeleteFileW(windowsPath.c_str());
+    // ImageMagick's import is a Unix program; Wine starts it like any other, but
+    // does not wait for it, so the picture is ready once its file stops growing.
+    std::wstring command = L"/usr/bin/import -window root \"" + unixPath + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    LONGLONG lastSize = -1;
+    for (int waited = 0; waited < 100; ++waited) {
+        pumpFor(100);
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExW(windowsPath.c_str(), GetFileExInfoStandard, &data)) continue;
+        LONGLONG size = (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (size > 0 && size == lastSize) return;
+        lastSize = size;
+    }
+}

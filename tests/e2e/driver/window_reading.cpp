@@ -1,0 +1,184 @@
+#include "window_reading.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <vector>
+
+#include "app_process.h"
+#include "platform/win32/identifiers.h"
+#include "user_input.h"
+
+HWND controlAt(HWND mainWindow, Control control) {
+    return GetDlgItem(mainWindow, controlId(control));
+}
+
+std::wstring windowText(HWND window) {
+    wchar_t text[1024] = {};
+    // WM_GETTEXT crosses processes; GetWindowText would not for controls.
+    SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring className(HWND window) {
+    wchar_t name[128] = {};
+    GetClassNameW(window, name, 128);
+    return name;
+}
+
+RECT clientRect(HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetAncestor(control, GA_ROOT), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+int sliderPosition(HWND trackbar) {
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
+
+bool ticked(HWND checkbox) {
+    return SendMessageW(checkbox, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+RECT remoteRect(HWND control, UINT message) {
+    RECT rect{};
+    DWORD processId = 0;
+    GetWindowThreadProcessId(control, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return rect;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    if (remote) {
+        SendMessageW(control, message, 0, reinterpret_cast<LPARAM>(remote));
+        ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return rect;
+}
+
+namespace {
+
+// Icon handles do not cross processes, so an icon is told by its pixels: those
+// on the screen against a standard icon drawn on the same background.
+std::vector<COLORREF> screenPixels(const RECT& area) {
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::vector<COLORREF> iconPixels(HICON icon, int width, int height, COLORREF background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+struct BoxSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<BoxSearch*>(parameter);
+    if (className(window) == L"#32770" && GetWindow(window, GW_OWNER) == search->owner && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK findMenu(HWND window, LPARAM parameter) {
+    if (className(window) == L"#32768" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(parameter) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TextColour textColourOnScreen(HWND label) {
+    RECT area;
+    GetWindowRect(label, &area);
+    bool dark = false;
+    for (COLORREF pixel : screenPixels(area)) {
+        int r = GetRValue(pixel), g = GetGValue(pixel), b = GetBValue(pixel);
+        if (r > 160 && g < 90 && b < 90) return TextColour::red;
+        if (r < 90 && g < 90 && b < 90) dark = true;
+    }
+    return dark ? TextColour::black : TextColour::none;
+}
+
+HWND waitForMessageBox(HWND owner, DWORD milliseconds) {
+    BoxSearch search{owner, nullptr};
+    DWORD end = GetTickCount() + milliseconds;
+    while (!search.found && static_cast<LONG>(end - GetTickCount()) > 0) {
+        EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) pumpFor(50);
+    }
+    return search.found;
+}
+
+std::wstring messageBoxText(HWND box) {
+    return windowText(GetDlgItem(box, 0xFFFF));  // the message's static control
+}
+
+const wchar_t* messageBoxIcon(HWND box) {
+    HWND iconControl = nullptr;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            iconControl = child;
+    }
+    if (!iconControl || !IsWindowVisible(iconControl)) return nullptr;
+    int size = GetSystemMetrics(SM_CXICON);
+    RECT area;
+    GetWindowRect(iconControl, &area);
+    area.right = area.left + size;
+    area.bottom = area.top + size;
+    std::vector<COLORREF> shown = screenPixels(area);
+    for (const wchar_t* standard : {IDI_INFORMATION, IDI_ERROR, IDI_WARNING, IDI_QUESTION}) {
+        if (iconPixels(LoadIconW(nullptr, standard), size, size, shown[0]) == shown) return standard;
+    }
+    return nullptr;
+}
+
+void dismissMessageBox(HWND box) {
+    HWND ok = GetDlgItem(box, IDOK);
+    if (!ok) ok = GetDlgItem(box, IDCANCEL);
+    clickWindow(ok);
+}
+
+bool trayIconPresent(HWND window) {
+    NOTIFYICONDATAW data{};
+    data.cbSize = sizeof data;
+    data.hWnd = window;
+    data.uID = trayIconId;
+    return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;
+}
+
+HWND waitForPopupMenu(DWORD milliseconds) {
+    HWND menu = nullptr;
+    DWORD end = GetTickCount() + milliseconds;
+    while (!menu && static_cast<LONG>(end - GetTickCount()) > 0) {
+        EnumWindows(findMenu, reinterpret_cast<LPARAM>(&menu));
+        if (!menu) pumpFor(50);
+    }
+    return menu;
+}

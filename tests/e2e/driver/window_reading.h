@@ -1,0 +1,36 @@
+#pragma once
+// What the program's windows show, read from outside its process.
+#include <windows.h>
+
+#include <string>
+
+#include "platform/controls.h"
+
+// A control of the program's main window, by what it is for.
+HWND controlAt(HWND mainWindow, Control control);
+std::wstring windowText(HWND window);
+std::wstring className(HWND window);
+// A control's rectangle in its top-level window's client coordinates.
+RECT clientRect(HWND control);
+int sliderPosition(HWND trackbar);
+bool ticked(HWND checkbox);
+
+// A rectangle that a control hands back through a pointer (TBM_GETTHUMBRECT, ...):
+// the pointer has to lie in the control's own process.
+RECT remoteRect(HWND control, UINT message);
+
+enum class TextColour { red, black, none };
+// The colour a label's text shows on the screen.
+TextColour textColourOnScreen(HWND label);
+
+// A message box owned by the given window, once it shows; nullptr after a timeout.
+HWND waitForMessageBox(HWND owner, DWORD milliseconds = 5000);
+std::wstring messageBoxText(HWND box);
+// The standard icon the box shows, as IDI_INFORMATION / IDI_ERROR / ..., or nullptr.
+const wchar_t* messageBoxIcon(HWND box);
+void dismissMessageBox(HWND box);
+
+// Whether the window has its tray icon: the shell only modifies an icon it holds.
+bool trayIconPresent(HWND window);
+// The popup menu on screen, once it shows; nullptr after a timeout.
+HWND waitForPopupMenu(DWORD milliseconds = 5000);
