@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
-  xserver-xorg-core xserver-xorg-video-dummy x11-utils imagemagick fonts-wqy-zenhei
+  xserver-xorg-core xserver-xorg-video-dummy x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
 )
 
 WINE64=/usr/lib/wine/wine64
@@ -115,7 +115,7 @@ prepare_prefix() {
   local state=$1 framed=${2:-}
   wine_environment "$state"
   # A prefix made by an older version of these steps is made again.
-  local version="3 $framed"
+  local version="4 $framed"
   if [ "$(cat "$WINEPREFIX/.prepared" 2>/dev/null)" != "$version" ]; then
     rm -rf "$WINEPREFIX"
     say "preparing a Wine prefix in $WINEPREFIX"
@@ -133,6 +133,11 @@ prepare_prefix() {
     if [ "$framed" = framed ]; then
       "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$state/wineboot.log" 2>&1
     fi
+    # A crashed program dies at once: no debugger is started and no dialog holds it.
+    local aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+    "$WINE64" reg add "$aedebug" /v Debugger /d '' /f >>"$state/wineboot.log" 2>&1
+    "$WINE64" reg add "$aedebug" /v Auto /d 1 /f >>"$state/wineboot.log" 2>&1
+    "$WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >>"$state/wineboot.log" 2>&1
     "$WINESERVER" -w
     echo "$version" >"$WINEPREFIX/.prepared"
   fi
@@ -173,4 +178,22 @@ stop_pid_file() {
 
 stop_xorg() {
   stop_pid_file "$1/xorg.pid"
+}
+
+# second_monitor STATE on|off: a second output of the dummy driver beside the
+# first; Wine sees it from the next start of its server.
+second_monitor() {
+  local state=$1 wanted=$2
+  local display
+  display=$(cat "$state/display")
+  if [ "$wanted" = on ]; then
+    DISPLAY=$display xrandr --newmode 1280x720 74.25 1280 1390 1430 1650 720 725 730 750 +hsync +vsync 2>/dev/null || true
+    DISPLAY=$display xrandr --addmode DUMMY1 1280x720 2>/dev/null || true
+    DISPLAY=$display xrandr --output DUMMY1 --mode 1280x720 --right-of DUMMY0
+  else
+    DISPLAY=$display xrandr --output DUMMY1 --off
+  fi
+  # Wine reads the server's current configuration without probing; a full query
+  # makes the change part of it.
+  DISPLAY=$display xrandr >/dev/null
 }

@@ -13,14 +13,14 @@ constexpr int brightEnd = 200;
 
 // Shared by the slider and the presets. Each step reads the position from the
 // slider; nothing in between moves it.
-void followBrightnessSlider(AdjustmentState& state, DisplayRamps& ramps) {
+void followBrightnessSlider(AdjustmentState& state, DisplaySet& displays) {
     const int half = getSliderPosition(brightnessSlider) / 2;  // positions are never negative: rounds down
     setSliderPosition(redSlider, half);
     setSliderPosition(greenSlider, half);
     setSliderPosition(blueSlider, half);
 
     state.brightnessOffset = getSliderPosition(brightnessSlider) - middle;
-    applyBrightness(state, ramps, state.brightnessOffset);
+    applyBrightness(state, displays, state.brightnessOffset);
 
     // A marker lights at its own end and goes out at the next change that ends
     // between that end and the middle; a change on the other side leaves it.
@@ -32,9 +32,9 @@ void followBrightnessSlider(AdjustmentState& state, DisplayRamps& ramps) {
     }
 }
 
-void applyPreset(AdjustmentState& state, DisplayRamps& ramps, int position, bool rewritesColorCaption) {
+void applyPreset(AdjustmentState& state, DisplaySet& displays, int position, bool rewritesColorCaption) {
     setSliderPosition(brightnessSlider, position);
-    followBrightnessSlider(state, ramps);
+    followBrightnessSlider(state, displays);
     setTextColor(darkMarker, black);
     setTextColor(brightMarker, black);
     refreshBrightnessCaption(state);
@@ -43,24 +43,24 @@ void applyPreset(AdjustmentState& state, DisplayRamps& ramps, int position, bool
 
 }  // namespace
 
-void applyBrightness(AdjustmentState& state, DisplayRamps& ramps, std::int32_t brightnessOffset) {
+void applyBrightness(AdjustmentState& state, DisplaySet& displays, std::int32_t brightnessOffset) {
     state.channels = offsetsForBrightness(brightnessOffset);
-    applyChannelOffsets(ramps, state.channels);
+    applyOffsets(displays, state.channels);
 }
 
-void onBrightnessChanged(AdjustmentState& state, DisplayRamps& ramps) {
-    followBrightnessSlider(state, ramps);
+void onBrightnessChanged(AdjustmentState& state, DisplaySet& displays) {
+    followBrightnessSlider(state, displays);
     refreshBrightnessCaption(state);
 }
 
-void setNormalMode(AdjustmentState& state, DisplayRamps& ramps) {
-    applyPreset(state, ramps, 100, false);
+void setNormalMode(AdjustmentState& state, DisplaySet& displays) {
+    applyPreset(state, displays, 100, false);
 }
 
-void setNightMode(AdjustmentState& state, DisplayRamps& ramps) {
-    applyPreset(state, ramps, 70, true);
+void setNightMode(AdjustmentState& state, DisplaySet& displays) {
+    applyPreset(state, displays, 70, true);
 }
 
-void setGameMode(AdjustmentState& state, DisplayRamps& ramps) {
-    applyPreset(state, ramps, 150, true);
+void setGameMode(AdjustmentState& state, DisplaySet& displays) {
+    applyPreset(state, displays, 150, true);
 }

@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "controller/adjustment_state.h"
-#include "engine/ramp.h"
+#include "engine/displays.h"
 
 // Half of the brightness offset (truncated toward zero) on all three channels:
 // stored as the channel offsets, then applied.
-void applyBrightness(AdjustmentState& state, DisplayRamps& ramps, std::int32_t brightnessOffset);
+void applyBrightness(AdjustmentState& state, DisplaySet& displays, std::int32_t brightnessOffset);
 
-void onBrightnessChanged(AdjustmentState& state, DisplayRamps& ramps);
-void setNormalMode(AdjustmentState& state, DisplayRamps& ramps);  // 100
-void setNightMode(AdjustmentState& state, DisplayRamps& ramps);   // 70
-void setGameMode(AdjustmentState& state, DisplayRamps& ramps);    // 150
+void onBrightnessChanged(AdjustmentState& state, DisplaySet& displays);
+void setNormalMode(AdjustmentState& state, DisplaySet& displays);  // 100
+void setNightMode(AdjustmentState& state, DisplaySet& displays);   // 70
+void setGameMode(AdjustmentState& state, DisplaySet& displays);    // 150

@@ -6,22 +6,22 @@
 namespace {
 
 // The other two channels are taken as they stand, whoever set them last.
-void applyChannelFrom(AdjustmentState& state, DisplayRamps& ramps, Control slider, std::int32_t& channelOffset) {
+void applyChannelFrom(AdjustmentState& state, DisplaySet& displays, Control slider, std::int32_t& channelOffset) {
     channelOffset = getSliderPosition(slider) - colourSliderMiddle;
-    applyChannelOffsets(ramps, state.channels);
+    applyOffsets(displays, state.channels);
     refreshColorCaption(state);
 }
 
 }  // namespace
 
-void onRedChanged(AdjustmentState& state, DisplayRamps& ramps) {
-    applyChannelFrom(state, ramps, Control::redSlider, state.channels.red);
+void onRedChanged(AdjustmentState& state, DisplaySet& displays) {
+    applyChannelFrom(state, displays, Control::redSlider, state.channels.red);
 }
 
-void onGreenChanged(AdjustmentState& state, DisplayRamps& ramps) {
-    applyChannelFrom(state, ramps, Control::greenSlider, state.channels.green);
+void onGreenChanged(AdjustmentState& state, DisplaySet& displays) {
+    applyChannelFrom(state, displays, Control::greenSlider, state.channels.green);
 }
 
-void onBlueChanged(AdjustmentState& state, DisplayRamps& ramps) {
-    applyChannelFrom(state, ramps, Control::blueSlider, state.channels.blue);
+void onBlueChanged(AdjustmentState& state, DisplaySet& displays) {
+    applyChannelFrom(state, displays, Control::blueSlider, state.channels.blue);
 }

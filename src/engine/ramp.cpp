@@ -1,45 +1,46 @@
 #include "engine/ramp.h"
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "engine/screen_context.h"
+namespace {
 
-void initRampTables(DisplayRamps& ramps) {
-    ramps.captured.clear();
-    ramps.working.clear();
-    ramps.usable = false;
+constexpr int bandHalfWidth = 128;
+
+int lowestAccepted(int index) {
+    return std::max(0, index - bandHalfWidth) << 8;
 }
 
-void allocateRampTables(DisplayRamps& ramps) {
-    // Each new table exists before the old one is let go, the captured one first.
-    GammaRamp freshCaptured(rampEntryCount, 0);
-    ramps.captured.swap(freshCaptured);
-    GammaRamp freshWorking(rampEntryCount, 0);
-    ramps.working.swap(freshWorking);
-    ramps.usable = false;
+int highestAccepted(int index) {
+    return std::min(65535, ((index + bandHalfWidth) << 8) | 0xFF);
 }
 
-void captureDisplayRamp(DisplayRamps& ramps) {
-    ScopedScreenContext screen;
-    bool read = screen && getDeviceGammaRamp(screen.get(), ramps.captured.data());
-    // An all-zero ramp is no ramp to build on or to restore: treat it as a failed read.
-    bool nonZero = std::any_of(ramps.captured.begin(), ramps.captured.end(),
-                               [](std::uint16_t entry) { return entry != 0; });
-    ramps.usable = read && nonZero;
-    if (!ramps.usable) std::fill(ramps.captured.begin(), ramps.captured.end(), 0);
+}  // namespace
+
+bool sameOnDisplay(const GammaRamp& a, const GammaRamp& b) {
+    for (int i = 0; i < rampEntryCount; ++i) {
+        if (std::abs(int(a[i]) - int(b[i])) > rampTolerance) return false;
+    }
+    return true;
 }
 
-void writeRampToDisplay(const DisplayRamps& ramps, const GammaRamp& ramp) {
-    if (!ramps.usable || ramp.size() != rampEntryCount) return;
-    ScopedScreenContext screen;
-    if (screen) setDeviceGammaRamp(screen.get(), ramp.data());
+bool isAllZero(const GammaRamp& ramp) {
+    return std::all_of(ramp.begin(), ramp.end(), [](std::uint16_t entry) { return entry == 0; });
 }
 
-void restoreCapturedRamp(const DisplayRamps& ramps) {
-    writeRampToDisplay(ramps, ramps.captured);
+bool withinAcceptedBand(const GammaRamp& ramp) {
+    for (int i = 0; i < rampEntryCount; ++i) {
+        const int index = i % rampRowLength;
+        if (ramp[i] < lowestAccepted(index) || ramp[i] > highestAccepted(index)) return false;
+    }
+    return true;
 }
 
-void releaseRampTables(DisplayRamps& ramps) {
-    GammaRamp().swap(ramps.working);
-    GammaRamp().swap(ramps.captured);
+GammaRamp nearestAcceptedRamp(const GammaRamp& ramp) {
+    GammaRamp accepted;
+    for (int i = 0; i < rampEntryCount; ++i) {
+        const int index = i % rampRowLength;
+        accepted[i] = static_cast<std::uint16_t>(std::clamp<int>(ramp[i], lowestAccepted(index), highestAccepted(index)));
+    }
+    return accepted;
 }

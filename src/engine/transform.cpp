@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-std::uint16_t transformEntry(std::uint16_t captured, std::int32_t offset) {
-    if (offset == 0) return captured;
+std::uint16_t transformEntry(std::uint16_t original, std::int32_t offset) {
+    if (offset == 0) return original;
     // Each step in doubles, only the last truncated toward zero.
-    const double u = captured;
+    const double u = original;
     const double d = offset;
     double w;
     if (offset < 0) {
@@ -28,19 +28,14 @@ std::uint16_t transformEntry(std::uint16_t captured, std::int32_t offset) {
     return static_cast<std::uint16_t>(w);
 }
 
-void computeWorkingRamp(DisplayRamps& ramps, ChannelOffsets offsets) {
-    const GammaRamp& from = ramps.captured;
-    GammaRamp& to = ramps.working;
+GammaRamp computeRamp(const GammaRamp& original, ChannelOffsets offsets) {
+    GammaRamp ramp;
     for (int i = 0; i < rampRowLength; ++i) {
-        to[i] = transformEntry(from[i], offsets.red);
-        to[rampRowLength + i] = transformEntry(from[rampRowLength + i], offsets.green);
-        to[2 * rampRowLength + i] = transformEntry(from[2 * rampRowLength + i], offsets.blue);
+        ramp[i] = transformEntry(original[i], offsets.red);
+        ramp[rampRowLength + i] = transformEntry(original[rampRowLength + i], offsets.green);
+        ramp[2 * rampRowLength + i] = transformEntry(original[2 * rampRowLength + i], offsets.blue);
     }
-}
-
-void applyChannelOffsets(DisplayRamps& ramps, ChannelOffsets offsets) {
-    computeWorkingRamp(ramps, offsets);
-    writeRampToDisplay(ramps, ramps.working);
+    return ramp;
 }
 
 ChannelOffsets offsetsForBrightness(std::int32_t brightnessOffset) {

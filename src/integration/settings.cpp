@@ -24,8 +24,8 @@ std::int32_t readSettingInt(const std::string& section, const std::string& key) 
     return settingTextToInt(readSetting(section, key));
 }
 
-void writeSetting(const std::string& section, const std::string& key, const std::string& value) {
-    iniWrite(settingsPath(), section, key, value);
+bool writeSetting(const std::string& section, const std::string& key, const std::string& value) {
+    return iniWrite(settingsPath(), section, key, value);
 }
 
 std::int32_t settingTextToInt(std::string_view text) {
@@ -60,16 +60,17 @@ StoredSettings readSettings() {
     return stored;
 }
 
-void writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue) {
-    writeSetting(colorValuesSection, "R", std::to_string(red));
-    writeSetting(colorValuesSection, "G", std::to_string(green));
-    writeSetting(colorValuesSection, "B", std::to_string(blue));
+bool writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue) {
+    const bool redWritten = writeSetting(colorValuesSection, "R", std::to_string(red));
+    const bool greenWritten = writeSetting(colorValuesSection, "G", std::to_string(green));
+    const bool blueWritten = writeSetting(colorValuesSection, "B", std::to_string(blue));
+    return redWritten && greenWritten && blueWritten;
 }
 
-void writeStartsWithSystem(bool yes) {
-    writeSetting(automaticSection, automaticOperationKey, flagText(yes));
+bool writeStartsWithSystem(bool yes) {
+    return writeSetting(automaticSection, automaticOperationKey, flagText(yes));
 }
 
-void writeLoadsSavedColour(bool yes) {
-    writeSetting(automaticSection, automaticallyLoadedKey, flagText(yes));
+bool writeLoadsSavedColour(bool yes) {
+    return writeSetting(automaticSection, automaticallyLoadedKey, flagText(yes));
 }

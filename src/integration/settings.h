@@ -23,15 +23,16 @@ struct StoredSettings {
 
 // Reads R, G, B, then both flags, one key at a time.
 StoredSettings readSettings();
-// Three separate writes, R then G then B.
-void writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue);
-void writeStartsWithSystem(bool yes);
-void writeLoadsSavedColour(bool yes);
+// Each write says whether it reached the file.
+// Three separate writes, R then G then B, all tried whatever the first gave.
+bool writeSavedColour(std::int32_t red, std::int32_t green, std::int32_t blue);
+bool writeStartsWithSystem(bool yes);
+bool writeLoadsSavedColour(bool yes);
 
 std::string settingsPath();  // built afresh at every access
 std::string readSetting(const std::string& section, const std::string& key);
 std::int32_t readSettingInt(const std::string& section, const std::string& key);
-void writeSetting(const std::string& section, const std::string& key, const std::string& value);
+bool writeSetting(const std::string& section, const std::string& key, const std::string& value);
 
 // Decimal text to a 32-bit integer: blanks before it are skipped, then an
 // optional sign and the leading decimal digits count; a value beyond 32 bits

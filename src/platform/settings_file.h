@@ -12,6 +12,6 @@ std::string runDirectory();
 std::string iniRead(const std::string& file, const std::string& section, const std::string& key);
 
 // Replaces or adds one key, creating the file and the section when missing;
-// every other line of the file stays as it was.
-void iniWrite(const std::string& file, const std::string& section, const std::string& key,
+// every other line of the file stays as it was. False when it could not.
+bool iniWrite(const std::string& file, const std::string& section, const std::string& key,
               const std::string& value);

@@ -18,6 +18,12 @@ enum class Event : std::uint8_t {
     positionChanged,   // slider
     click,             // button, checkbox, menu item
     hotkey,            // hotkey receiver; argument: the hotkey's id
+    timer,             // main window; argument: the timer
+    displaysChanged,   // main window: a display came, went or changed its mode
+    displaysWoke,      // main window: resumed from sleep, or a display turned on
+    sessionPaused,     // main window: the session was locked or disconnected
+    sessionResumed,    // main window: the session was unlocked or connected
+    showRequested,     // main window: another start of the program asks it to come forward
 };
 
 enum class SourceKind : std::uint8_t { mainWindow, control, menuItem };
@@ -44,7 +50,7 @@ enum class TrayGesture : int { click = 1, doubleClick = 2, contextMenu = 3 };
 
 enum class WindowState : std::uint8_t { normal, minimised };
 
-enum class MessageBoxKind : std::uint8_t { information, error };
+enum class MessageBoxKind : std::uint8_t { information, warning, error };
 
 using NativeHandle = std::uintptr_t;
 
@@ -63,8 +69,15 @@ WindowState getWindowState();
 void setWindowState(WindowState state);
 std::string getTitle();
 std::vector<std::uint8_t> getIcon();  // the bytes of an ICO file, empty when none
+void bringToFront();                  // the main window, in front of other programs' windows
 NativeHandle nativeHandle();          // the main window
 NativeHandle nativeHandle(Control control);
+
+// Timers of the main window, by a small number the program chooses: each raises
+// the timer event every interval until stopped; starting one that runs starts it
+// afresh with the new interval.
+void startTimer(int timer, unsigned milliseconds);
+void stopTimer(int timer);
 
 void popupMenu();  // the window's menu, for the main window; a choice raises the item's click
 void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title);  // modal, one OK button

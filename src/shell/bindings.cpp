@@ -3,6 +3,7 @@
 #include "controller/brightness.h"
 #include "controller/color.h"
 #include "controller/saved_color.h"
+#include "engine/keeper.h"
 #include "shell/help.h"
 #include "shell/options.h"
 #include "shell/program.h"
@@ -25,19 +26,25 @@ const Binding bindings[] = {
     {mainWindowSource, beingDestroyed, [](ProgramState& s, int) { onMainWindowDestroyed(s); }},
     {mainWindowSource, placementChanged, [](ProgramState&, int) { onMainWindowPlacementChanged(); }},
     {mainWindowSource, trayNotification, [](ProgramState&, int gesture) { onTrayNotification(static_cast<TrayGesture>(gesture)); }},
-    {sourceOf(brightnessSlider), positionChanged, [](ProgramState& s, int) { onBrightnessChanged(s.adjustment, s.ramps); }},
-    {sourceOf(redSlider), positionChanged, [](ProgramState& s, int) { onRedChanged(s.adjustment, s.ramps); }},
-    {sourceOf(greenSlider), positionChanged, [](ProgramState& s, int) { onGreenChanged(s.adjustment, s.ramps); }},
-    {sourceOf(blueSlider), positionChanged, [](ProgramState& s, int) { onBlueChanged(s.adjustment, s.ramps); }},
-    {sourceOf(normalButton), click, [](ProgramState& s, int) { setNormalMode(s.adjustment, s.ramps); }},
-    {sourceOf(nightButton), click, [](ProgramState& s, int) { setNightMode(s.adjustment, s.ramps); }},
-    {sourceOf(gameButton), click, [](ProgramState& s, int) { setGameMode(s.adjustment, s.ramps); }},
-    {sourceOf(loadColourButton), click, [](ProgramState& s, int) { loadSavedColor(s.adjustment, s.ramps); }},
-    {sourceOf(saveColourButton), click, [](ProgramState& s, int) { saveCurrentColor(s.adjustment); }},
+    {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
+    {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); }},
+    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); }},
+    {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); }},
+    {mainWindowSource, sessionPaused, [](ProgramState& s, int) { onSessionPaused(s.displays); }},
+    {mainWindowSource, sessionResumed, [](ProgramState& s, int) { onSessionResumed(s.displays); }},
+    {sourceOf(brightnessSlider), positionChanged, [](ProgramState& s, int) { onBrightnessChanged(s.adjustment, s.displays); }},
+    {sourceOf(redSlider), positionChanged, [](ProgramState& s, int) { onRedChanged(s.adjustment, s.displays); }},
+    {sourceOf(greenSlider), positionChanged, [](ProgramState& s, int) { onGreenChanged(s.adjustment, s.displays); }},
+    {sourceOf(blueSlider), positionChanged, [](ProgramState& s, int) { onBlueChanged(s.adjustment, s.displays); }},
+    {sourceOf(normalButton), click, [](ProgramState& s, int) { setNormalMode(s.adjustment, s.displays); }},
+    {sourceOf(nightButton), click, [](ProgramState& s, int) { setNightMode(s.adjustment, s.displays); }},
+    {sourceOf(gameButton), click, [](ProgramState& s, int) { setGameMode(s.adjustment, s.displays); }},
+    {sourceOf(loadColourButton), click, [](ProgramState& s, int) { loadSavedColor(s.adjustment, s.displays); }},
+    {sourceOf(saveColourButton), click, [](ProgramState& s, int) { saveCurrentColor(s.adjustment, s.settingsNotice); }},
     {sourceOf(clearColourButton), click, [](ProgramState&, int) { clearSavedColorText(); }},
     {sourceOf(helpButton), click, [](ProgramState&, int) { showUsageHelp(); }},
-    {sourceOf(autoStartBox), click, [](ProgramState&, int) { onAutoStartToggled(); }},
-    {sourceOf(autoLoadBox), click, [](ProgramState& s, int) { onAutoLoadToggled(s.adjustment); }},
+    {sourceOf(autoStartBox), click, [](ProgramState& s, int) { onAutoStartToggled(s.settingsNotice); }},
+    {sourceOf(autoLoadBox), click, [](ProgramState& s, int) { onAutoLoadToggled(s.adjustment, s.settingsNotice); }},
     {sourceOf(hotkeyReceiver), hotkey, [](ProgramState& s, int id) { onHotkey(s, id); }},
     {sourceOf(MenuItem::show), click, [](ProgramState&, int) { showFromTray(); }},
     {sourceOf(MenuItem::exit), click, [](ProgramState&, int) { exitApplication(); }},

@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include "controller/brightness.h"
+#include "controller/settings_notice.h"
 #include "integration/autostart.h"
 #include "integration/hotkeys.h"
 #include "integration/settings.h"
@@ -18,7 +19,7 @@ const std::string failed =
 }  // namespace
 
 // The box has already changed its tick when this runs.
-void onAutoStartToggled() {
+void onAutoStartToggled(SettingsNotice& notice) {
     const std::string name = getTitle();
     if (!getChecked(Control::autoStartBox)) {
         removeStartWithSystem(name);
@@ -26,11 +27,12 @@ void onAutoStartToggled() {
     }
     if (registerStartWithSystem(name)) {
         messageBox(succeeded, MessageBoxKind::information, messageTitle);
-        writeStartsWithSystem(true);
+        reportUnsavedSettings(notice, writeStartsWithSystem(true));
     } else {
         messageBox(failed, MessageBoxKind::error, messageTitle);
-        writeStartsWithSystem(false);
+        const bool saved = writeStartsWithSystem(false);
         setChecked(Control::autoStartBox, false);
+        reportUnsavedSettings(notice, saved);
     }
 }
 
@@ -38,8 +40,8 @@ void onHotkey(ProgramState& state, int id) {
     std::optional<HotkeyPreset> preset = presetOfHotkey(state.hotkeyIds, id);
     if (!preset) return;
     switch (*preset) {
-    case HotkeyPreset::normal: setNormalMode(state.adjustment, state.ramps); break;
-    case HotkeyPreset::night: setNightMode(state.adjustment, state.ramps); break;
-    case HotkeyPreset::game: setGameMode(state.adjustment, state.ramps); break;
+    case HotkeyPreset::normal: setNormalMode(state.adjustment, state.displays); break;
+    case HotkeyPreset::night: setNightMode(state.adjustment, state.displays); break;
+    case HotkeyPreset::game: setGameMode(state.adjustment, state.displays); break;
     }
 }

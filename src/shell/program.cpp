@@ -2,9 +2,13 @@
 
 #include "controller/adjustment.h"
 #include "controller/saved_color.h"
+#include "engine/recovery.h"
 #include "integration/autostart.h"
 #include "integration/hotkeys.h"
 #include "integration/settings.h"
+#include "platform/crash.h"
+#include "platform/instance.h"
+#include "platform/storage.h"
 #include "platform/toolkit.h"
 #include "shell/event_queue.h"
 #include "shell/layout.h"
@@ -12,6 +16,15 @@
 #include "shell/tray.h"
 
 namespace {
+
+// Where the displays' originals wait for the next start after a kill.
+constexpr const char* dataFolderName = "澄晖屏幕亮度调节器";
+constexpr const char* recordFileName = "original-ramps.bin";
+
+std::string recordPath() {
+    const std::string folder = localDataFolder(dataFolderName);
+    return folder.empty() ? std::string() : folder + "\\" + recordFileName;
+}
 
 // The stored settings become the state and the boxes: the saved colour is also
 // the current channel offsets, whether or not it is loaded onto the sliders.
@@ -21,7 +34,7 @@ void applyStoredSettings(ProgramState& state, const StoredSettings& stored) {
     adjustment.savedColour = adjustment.channels;
     setEditText(Control::savedColourBox, formatSavedColorText(adjustment.savedColour));
     if (stored.loadsSavedColour) {
-        loadSavedColor(adjustment, state.ramps);
+        loadSavedColor(adjustment, state.displays);
         setChecked(Control::autoLoadBox, true);
     } else {
         setChecked(Control::autoLoadBox, false);
@@ -30,7 +43,8 @@ void applyStoredSettings(ProgramState& state, const StoredSettings& stored) {
     setChecked(Control::autoStartBox, stored.startsWithSystem);
 }
 
-// Both flags at every close, whether or not they changed.
+// Both flags at every close, whether or not they changed. A failure says
+// nothing: a message now would hold up the exit.
 void saveOptionFlags() {
     writeStartsWithSystem(getChecked(Control::autoStartBox));
     writeLoadsSavedColour(getChecked(Control::autoLoadBox));
@@ -39,8 +53,14 @@ void saveOptionFlags() {
 }  // namespace
 
 void programEntry() {
-    initRampTables(programState().ramps);
-    atProgramEnd([] { releaseRampTables(programState().ramps); });
+    // A second copy would take the first one's adjusted ramp for the display's
+    // own: it hands over to the running one before it reads anything.
+    if (!claimSingleInstance()) {
+        showRunningInstance();
+        exitProgram(0);
+        return;
+    }
+    atCrash([] { restoreDisplaysAfterCrash(programState().displays); });
     loadMainWindow(mainWindowLayout, raiseEvent);
     runMessageLoop();
     exitProgram(0);
@@ -48,8 +68,9 @@ void programEntry() {
 
 // Each step runs whatever the earlier ones achieved; none reports anything.
 void onMainWindowCreated(ProgramState& state) {
-    allocateRampTables(state.ramps);
-    captureDisplayRamp(state.ramps);
+    state.displays.recordPath = recordPath();
+    captureDisplays(state.displays);
+    recoverFromRecord(state.displays);
     state.hotkeyIds = registerModeHotkeys();
     applyStoredSettings(state, readSettings());
     putTrayIcon();  // also while the window is shown
@@ -58,5 +79,10 @@ void onMainWindowCreated(ProgramState& state) {
 
 void onMainWindowDestroyed(ProgramState& state) {
     saveOptionFlags();
-    restoreCapturedRamp(state.ramps);
+    restoreDisplays(state.displays);
+}
+
+void onShowRequested() {
+    showFromTray();
+    bringToFront();
 }

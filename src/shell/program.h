@@ -6,3 +6,5 @@ struct ProgramState;
 void programEntry();
 void onMainWindowCreated(ProgramState& state);
 void onMainWindowDestroyed(ProgramState& state);
+// Another start of the program handed over to this one.
+void onShowRequested();

@@ -2,14 +2,16 @@
 // Everything the program keeps for a run, in one place. A test starts from a
 // clean program with resetProgramState().
 #include "controller/adjustment_state.h"
-#include "engine/ramp.h"
+#include "controller/settings_notice.h"
+#include "engine/displays.h"
 #include "integration/hotkeys.h"
 #include "shell/event_queue.h"
 
 struct ProgramState {
     AdjustmentState adjustment;
-    DisplayRamps ramps;
+    DisplaySet displays;
     HotkeyIds hotkeyIds{};
+    SettingsNotice settingsNotice;
     EventQueue events;
 };
 

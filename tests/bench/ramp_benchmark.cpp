@@ -2,26 +2,23 @@
 // 768 entries in the same run.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
 #include "engine/ramp.h"
 #include "engine/transform.h"
 
 namespace {
 
-DisplayRamps shapedTables() {
-    DisplayRamps ramps;
-    allocateRampTables(ramps);
-    for (int i = 0; i < rampEntryCount; ++i) ramps.captured[i] = static_cast<std::uint16_t>((i % 256) * 257);
-    return ramps;
+GammaRamp linearRamp() {
+    GammaRamp ramp{};
+    for (int i = 0; i < rampEntryCount; ++i) ramp[i] = static_cast<std::uint16_t>((i % 256) * 257);
+    return ramp;
 }
 
 void computeWholeRamp(benchmark::State& state) {
-    DisplayRamps ramps = shapedTables();
+    const GammaRamp original = linearRamp();
     // Darken one row, keep one, lift one: every branch of the entry rule.
     for (auto _ : state) {
-        computeWorkingRamp(ramps, {-15, 0, 25});
-        benchmark::DoNotOptimize(ramps.working.data());
+        GammaRamp ramp = computeRamp(original, {-15, 0, 25});
+        benchmark::DoNotOptimize(ramp.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * rampEntryCount);
@@ -29,10 +26,10 @@ void computeWholeRamp(benchmark::State& state) {
 BENCHMARK(computeWholeRamp);
 
 void copyWholeRamp(benchmark::State& state) {
-    DisplayRamps ramps = shapedTables();
+    const GammaRamp original = linearRamp();
     for (auto _ : state) {
-        std::copy(ramps.captured.begin(), ramps.captured.end(), ramps.working.begin());
-        benchmark::DoNotOptimize(ramps.working.data());
+        GammaRamp ramp = original;
+        benchmark::DoNotOptimize(ramp.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * rampEntryCount);

@@ -6,7 +6,6 @@
 
 #include "engine/ramp.h"
 #include "engine/transform.h"
-#include "platform/display.h"
 #include "platform/system.h"
 #include "platform/toolkit.h"
 #include "shell/event_queue.h"
@@ -26,8 +25,6 @@ struct RemoveRunDirectoryAtExit {
 
 namespace {
 
-int screenToken;  // the fake context points here
-
 int index(Control control) {
     return indexOf(control);
 }
@@ -36,9 +33,13 @@ std::string name(Control control) {
     return std::string(nameOf(control));
 }
 
+}  // namespace
+
 void record(const std::string& entry) {
     fake.log.push_back(entry);
 }
+
+namespace {
 
 }  // namespace
 
@@ -51,8 +52,25 @@ void resetFake() {
     fake = FakePlatform{};
     resetProgramState();
     fake.runDirectory = folder.string();
-    fake.displayRamp.resize(768);
-    for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>((i % 256) * 257);
+    FakeDisplay primary;
+    primary.key = "\\\\?\\DISPLAY#Default_Monitor#0000&0000#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    primary.name = "\\\\.\\DISPLAY1";
+    primary.ramp = identityRamp();
+    fake.displays.push_back(primary);
+    fake.wholeScreen.ramp = identityRamp();
+}
+
+void resetProgramForNextRun() {
+    FakePlatform next;
+    next.displays = fake.displays;
+    next.wholeScreen = fake.wholeScreen;
+    next.now = fake.now;
+    next.runDirectory = fake.runDirectory;
+    next.localData = fake.localData;
+    next.files = fake.files;
+    next.filesWritable = fake.filesWritable;
+    fake = std::move(next);
+    resetProgramState();
 }
 
 std::vector<std::string> loggedCallNames() {
@@ -70,12 +88,9 @@ std::vector<std::string> loggedCalls(const std::vector<std::string>& names) {
     return calls;
 }
 
-std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue) {
-    const int offsets[3] = {red, green, blue};
-    const GammaRamp& captured = programState().ramps.captured;
-    std::vector<std::uint16_t> ramp(768);
-    for (int i = 0; i < 768; ++i) ramp[i] = transformEntry(captured[i], offsets[i / 256]);
-    return ramp;
+int loggedCount(const std::string& name) {
+    std::vector<std::string> names = loggedCallNames();
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
 void fakeWindowFromLayout() {
@@ -124,36 +139,6 @@ void userPressesHotkey(int modifiers, int key) {
     for (const HotkeyRegistration& hotkey : fake.hotkeys) {
         if (hotkey.id != 0 && hotkey.modifiers == modifiers && hotkey.key == key) hotkeyArrives(hotkey.id);
     }
-}
-
-// Display.
-
-ScreenContext getScreenContext() {
-    record("getScreenContext");
-    if (!fake.screenContextAvailable) return nullptr;
-    ++fake.screenContextsHeld;
-    return &screenToken;
-}
-
-void releaseScreenContext(ScreenContext context) {
-    record("releaseScreenContext");
-    if (context == &screenToken) --fake.screenContextsHeld;
-}
-
-bool getDeviceGammaRamp(ScreenContext context, std::uint16_t* entries) {
-    record("getDeviceGammaRamp");
-    if (context != &screenToken || !fake.rampReadSucceeds) return false;
-    std::copy(fake.displayRamp.begin(), fake.displayRamp.end(), entries);
-    return true;
-}
-
-bool setDeviceGammaRamp(ScreenContext context, const std::uint16_t* entries) {
-    record("setDeviceGammaRamp");
-    if (context != &screenToken) return false;
-    fake.rampWrites.emplace_back(entries, entries + 768);
-    if (!fake.rampWriteSucceeds) return false;
-    fake.displayRamp.assign(entries, entries + 768);
-    return true;
 }
 
 // Toolkit.
@@ -233,7 +218,8 @@ void popupMenu() {
 }
 
 void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {
-    record("messageBox(" + title + "," + (kind == MessageBoxKind::error ? "error" : "information") + ")");
+    const char* kinds[] = {"information", "warning", "error"};
+    record("messageBox(" + title + "," + kinds[static_cast<int>(kind)] + ")");
     fake.messageBoxes.push_back({text, kind, title});
     if (fake.whileMessageBoxShows) fake.whileMessageBoxShows(fake.messageBoxes.back());
 }
@@ -248,6 +234,11 @@ void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip) 
 void removeTrayIcon() {
     record("removeTrayIcon");
     fake.trayIconPresent = false;
+}
+
+void bringToFront() {
+    record("bringToFront");
+    ++fake.broughtToFront;
 }
 
 void loadMainWindow(const WindowLayout& layout, EventSink sink) {

@@ -1,14 +1,17 @@
 #pragma once
 // A stand-in for the seam in the native test build. It records every call in
-// order, keeps the state a real window would keep, and serves answers that a
-// test scripts beforehand.
+// order, keeps the state a real window, real displays and a real disk would
+// keep, and serves answers that a test scripts beforehand.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/ramp.h"
 #include "engine/transform.h"
 #include "platform/toolkit.h"
 
@@ -27,17 +30,33 @@ struct ShortcutFile {
     std::string link, target, description;
 };
 
+// One display as the system would show it to the program.
+struct FakeDisplay {
+    std::string key;   // stable interface name
+    std::string name;  // \\.\DISPLAYn; empty for the whole screen
+    GammaRamp ramp{};  // what it shows now
+    bool opens = true;              // a device context can be had
+    bool reads = true;              // its ramp can be read
+    bool refusesAll = false;        // keeps its ramp at every write
+    bool refusesOutsideBand = false;  // Windows' rule: high byte within 128 of the index
+    bool refusesSilently = false;   // a refusal still answers TRUE
+    std::vector<GammaRamp> writes;  // every ramp handed to it, taken or not
+};
+
+struct RunningTimer {
+    unsigned interval;
+    std::uint64_t due;
+};
+
 struct FakePlatform {
     // Every seam call, in order, as "name" or "name(args)".
     std::vector<std::string> log;
 
-    // Display.
-    bool screenContextAvailable = true;
-    bool rampReadSucceeds = true;
-    bool rampWriteSucceeds = true;
-    std::vector<std::uint16_t> displayRamp;               // what the display uses now
-    std::vector<std::vector<std::uint16_t>> rampWrites;  // every ramp handed to the display
-    int screenContextsHeld = 0;
+    // Displays: what the enumeration finds, and the desktop's own context.
+    std::vector<FakeDisplay> displays;
+    FakeDisplay wholeScreen;
+    int contextsHeld = 0;
+    FakeDisplay& display(std::size_t index = 0) { return displays.at(index); }
 
     // The main window and its controls, as the toolkit would hold them.
     bool mainWindowExists = false;
@@ -55,9 +74,20 @@ struct FakePlatform {
     std::vector<MessageBoxCall> messageBoxes;
     std::function<void(const MessageBoxCall&)> whileMessageBoxShows;  // the user's view of a modal box
     int menuPopups = 0;
+    int broughtToFront = 0;
+
+    // Time and the main window's timers.
+    std::uint64_t now = 1'000'000;
+    std::map<int, RunningTimer> timers;
+    int timersStarted = 0;
 
     // Settings file: a fresh temporary folder per test stands for the executable's.
     std::string runDirectory;
+
+    // The local application-data folder and the files in it, in memory.
+    std::string localData = "C:\\Users\\someone\\AppData\\Local";  // empty: there is none
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    bool filesWritable = true;
 
     // Desktop integration.
     std::vector<int> keysHeldElsewhere;  // hotkey registrations of these keys fail
@@ -69,6 +99,10 @@ struct FakePlatform {
     std::string desktopPath = "C:\\Users\\someone\\Desktop";
     std::vector<ShortcutFile> shortcuts;
 
+    // Other instances and crashes.
+    bool anotherInstanceRunning = false;
+    void (*crashRoutine)() = nullptr;
+
     // The program's run.
     std::function<void()> userSession;  // what the user does while the message loop runs
     void (*programEndRoutine)() = nullptr;
@@ -77,14 +111,20 @@ struct FakePlatform {
 
 extern FakePlatform fake;
 
-// A fresh fake and a fresh program: identity-like display ramp, no window,
-// empty log, the program's state as at the start of a run.
+// A fresh fake and a fresh program: one display with an identity-like ramp, no
+// window, empty log, the program's state as at the start of a run.
 void resetFake();
+
+// The next run of the program after this one ended (closed or killed): the
+// displays, the files and the clock stay as they are, all else starts afresh.
+void resetProgramForNextRun();
 
 // Names of the calls in the log, without arguments.
 std::vector<std::string> loggedCallNames();
 // The log entries whose name is one of the given ones, in order.
 std::vector<std::string> loggedCalls(const std::vector<std::string>& names);
+// How many log entries have this name.
+int loggedCount(const std::string& name);
 
 // Builds the window from the layout as the real toolkit does, without running
 // the created handler: for tests of single handlers.
@@ -100,8 +140,21 @@ void hotkeyArrives(int id);
 // A key combination pressed anywhere: delivered only if it was registered.
 void userPressesHotkey(int modifiers, int key);
 
-// The ramp the engine computes from the captured one for these channel offsets.
-std::vector<std::uint16_t> rampForOffsets(int red, int green, int blue);
+// Time passes; every timer that falls due meanwhile raises its event, in order.
+void advanceClock(std::uint64_t milliseconds);
+// Another program puts its own ramp on a display.
+void otherProgramWrites(FakeDisplay& display, const GammaRamp& ramp);
+// An unhandled exception reaches the top of the program.
+void crashProgram();
+
+// Ramps for tests: 257 * i per row, and a gamma curve.
+GammaRamp identityRamp();
+GammaRamp gammaRamp(double gamma);
+// What the first display's ramp becomes under these offsets, from its original.
+GammaRamp rampForOffsets(int red, int green, int blue);
+
+// The file the program keeps the displays' originals in.
+std::string recordFilePath();
 
 // Channel offsets as gtest shows them in a failure.
 inline void PrintTo(const ChannelOffsets& offsets, std::ostream* out) {

@@ -106,7 +106,7 @@ std::string iniRead(const std::string& file, const std::string& section, const s
     return value;
 }
 
-void iniWrite(const std::string& file, const std::string& section, const std::string& key,
+bool iniWrite(const std::string& file, const std::string& section, const std::string& key,
               const std::string& value) {
     fake.log.push_back("iniWrite(" + section + "," + key + "," + value + ")");
     const std::string path = unixPath(file);
@@ -125,4 +125,6 @@ void iniWrite(const std::string& file, const std::string& section, const std::st
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     for (const std::string& line : lines) out << line << "\r\n";
+    out.close();
+    return static_cast<bool>(out);  // false for a folder in the file's place, as Windows gives
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "controller/adjustment.h"
-#include "engine/ramp.h"
+#include "engine/displays.h"
 #include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
@@ -110,10 +110,9 @@ class Adjusting : public ::testing::TestWithParam<Adjustment> {
 protected:
     void SetUp() override {
         resetFake();
-        for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>(60000 - 200 * (i % 256));
+        for (int i = 0; i < 768; ++i) fake.display().ramp[i] = static_cast<std::uint16_t>(60000 - 200 * (i % 256));
         fakeWindowFromLayout();
-        allocateRampTables(programState().ramps);
-        captureDisplayRamp(programState().ramps);
+        captureDisplays(programState().displays);
     }
 };
 
@@ -139,10 +138,10 @@ TEST_P(Adjusting, LeavesSlidersStateCaptionsMarkersAndDisplayInStep) {
     // The last step wrote the display once, with the offsets it stored.
     std::vector<std::string> calls = loggedCallNames();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setDeviceGammaRamp"), 1);
-    const std::vector<std::uint16_t> expected = rampForOffsets(a.channels[0], a.channels[1], a.channels[2]);
-    ASSERT_FALSE(fake.rampWrites.empty());
-    EXPECT_EQ(fake.rampWrites.back(), expected);
-    EXPECT_EQ(fake.displayRamp, expected);
+    const GammaRamp expected = rampForOffsets(a.channels[0], a.channels[1], a.channels[2]);
+    ASSERT_FALSE(fake.display().writes.empty());
+    EXPECT_EQ(fake.display().writes.back(), expected);
+    EXPECT_EQ(fake.display().ramp, expected);
 }
 
 TEST_P(Adjusting, LastStepRewritesOnlyItsOwnTexts) {
@@ -160,12 +159,11 @@ INSTANTIATE_TEST_SUITE_P(, Adjusting, ::testing::ValuesIn(adjustments),
 TEST(AdjustingPresets, TheSamePresetTwiceWritesTheSameRampTwice) {
     resetFake();
     fakeWindowFromLayout();
-    allocateRampTables(programState().ramps);
-    captureDisplayRamp(programState().ramps);
+    captureDisplays(programState().displays);
     userClicks(gameButton);
     userClicks(gameButton);
-    ASSERT_EQ(fake.rampWrites.size(), 2u);
-    EXPECT_EQ(fake.rampWrites[0], fake.rampWrites[1]);
+    ASSERT_EQ(fake.display().writes.size(), 2u);
+    EXPECT_EQ(fake.display().writes[0], fake.display().writes[1]);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ protected:
 TEST_F(NestedEvents, AHotkeyDuringAMessageBoxRunsAfterTheHandlerEnds) {
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
         hotkeyArrives(programState().hotkeyIds[1]);  // Alt+F10 while the box is open
-        EXPECT_TRUE(fake.rampWrites.empty()) << "not yet";
+        EXPECT_TRUE(fake.display().writes.empty()) << "not yet";
     };
     userClicks(autoStartBox);  // start with the system: a message box
 
@@ -42,7 +42,7 @@ TEST_F(NestedEvents, EventsWaitInTheOrderTheyCame) {
     };
     userClicks(helpButton);  // the usage help
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70);
-    EXPECT_EQ(fake.rampWrites.size(), 2u);
+    EXPECT_EQ(fake.display().writes.size(), 2u);
 }
 
 TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {
@@ -52,7 +52,7 @@ TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {
     };
     userClicks(helpButton);
     EXPECT_FALSE(fake.mainWindowExists);
-    EXPECT_TRUE(fake.rampWrites.size() <= 1u);
+    EXPECT_TRUE(fake.display().writes.size() <= 1u);
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100) << "the waiting hotkey was dropped";
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "No");
     hotkeyArrives(programState().hotkeyIds[1]);

@@ -68,7 +68,7 @@ TEST_P(HotkeyPresses, RunTheirPresetWithoutShowingTheWindow) {
 
     userPressesHotkey(modifierAlt, GetParam().key);  // twice: the same outcome
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], GetParam().position);
-    EXPECT_EQ(fake.rampWrites[fake.rampWrites.size() - 1], fake.rampWrites[fake.rampWrites.size() - 2]);
+    EXPECT_EQ(fake.display().writes[fake.display().writes.size() - 1], fake.display().writes[fake.display().writes.size() - 2]);
 }
 
 INSTANTIATE_TEST_SUITE_P(, HotkeyPresses,
@@ -81,7 +81,7 @@ TEST_F(Hotkeys, AnIdOfNoRegistrationDoesNothing) {
     start();
     hotkeyArrives(programState().hotkeyIds[2] + 1);
     hotkeyArrives(-1);  // the system's own hotkeys use negative ids
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100);
 }
 

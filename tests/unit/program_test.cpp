@@ -1,69 +1,141 @@
+// A whole run of the program: its steps in order, one instance per session,
+// and what a crash leaves on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <filesystem>
 
-#include "engine/ramp.h"
 #include "platform/toolkit.h"
+#include "shell/event_queue.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
 namespace {
 
-std::vector<std::uint16_t> gammaRamp(double gamma) {
-    std::vector<std::uint16_t> ramp(768);
-    for (int i = 0; i < 768; ++i)
-        ramp[i] = static_cast<std::uint16_t>(65535.0 * std::pow((i % 256) / 255.0, gamma));
-    return ramp;
-}
+using enum Control;
 
 class ProgramRun : public ::testing::Test {
 protected:
     void SetUp() override { resetFake(); }
+
+    static std::ptrdiff_t at(const std::string& name) {
+        std::vector<std::string> names = loggedCallNames();
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    }
 };
 
 TEST_F(ProgramRun, IdleRunCapturesOnceAndRestoresTheCapturedRampAtClose) {
-    fake.displayRamp = gammaRamp(1.25);
+    fake.display().ramp = gammaRamp(1.25);
     fake.userSession = [] {
-        EXPECT_TRUE(fake.rampWrites.empty());  // idling writes nothing
-        fake.displayRamp = gammaRamp(0.5);     // another program changes the ramp meanwhile
-        destroyMainWindow();                   // the user closes the window
+        EXPECT_TRUE(fake.display().writes.empty());  // idling writes nothing
+        EXPECT_EQ(loggedCount("getDeviceGammaRamp"), 1) << "read once, at start";
+        otherProgramWrites(fake.display(), gammaRamp(0.5));  // another program changes the ramp meanwhile
+        destroyMainWindow();                                  // the user closes the window
     };
 
     programEntry();
 
-    ASSERT_EQ(fake.rampWrites.size(), 1u);
-    EXPECT_EQ(fake.displayRamp, gammaRamp(1.25));
-    EXPECT_EQ(std::count(fake.log.begin(), fake.log.end(), "getDeviceGammaRamp"), 1);
+    ASSERT_EQ(fake.display().writes.size(), 1u);
+    EXPECT_EQ(fake.display().ramp, gammaRamp(1.25));
     EXPECT_EQ(fake.exitCode, 0);
-    EXPECT_EQ(fake.screenContextsHeld, 0);
+    EXPECT_EQ(fake.contextsHeld, 0);
 }
 
-TEST_F(ProgramRun, StepsRunInOrderAndTablesAreReleasedAtTheEnd) {
+TEST_F(ProgramRun, StepsRunInOrder) {
     fake.userSession = [] { destroyMainWindow(); };
 
     programEntry();
 
-    std::vector<std::string> names = loggedCallNames();
-    auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
-    EXPECT_LT(at("atProgramEnd"), at("loadMainWindow"));
+    EXPECT_LT(at("claimSingleInstance"), at("listDisplays")) << "one instance before anything reads the display";
+    EXPECT_LT(at("atCrash"), at("loadMainWindow"));
     EXPECT_LT(at("loadMainWindow"), at("getDeviceGammaRamp"));  // captured while the window is created
+    EXPECT_LT(at("getDeviceGammaRamp"), at("registerHotkey"));
     EXPECT_LT(at("getDeviceGammaRamp"), at("runMessageLoop"));
-    EXPECT_LT(at("setDeviceGammaRamp"), at("exitProgram"));     // restored while the window goes
-    EXPECT_EQ(names.back(), "exitProgram");
-    EXPECT_TRUE(programState().ramps.captured.empty());  // the end routine ran
-    EXPECT_TRUE(programState().ramps.working.empty());
+    EXPECT_LT(at("setDeviceGammaRamp"), at("exitProgram"));  // restored while the window goes
+    EXPECT_EQ(loggedCallNames().back(), "exitProgram");
 }
 
 TEST_F(ProgramRun, FailedCaptureLeavesTheDisplayAloneAtClose) {
-    fake.rampReadSucceeds = false;
-    fake.userSession = [] { destroyMainWindow(); };
+    fake.display().reads = false;
+    fake.wholeScreen.reads = false;
+    fake.userSession = [] {
+        userClicks(nightButton);
+        destroyMainWindow();
+    };
 
     programEntry();
 
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
+    EXPECT_TRUE(fake.wholeScreen.writes.empty());
     EXPECT_EQ(fake.exitCode, 0);
+}
+
+TEST_F(ProgramRun, ASecondStartHandsOverWithoutTouchingAnything) {
+    fake.anotherInstanceRunning = true;
+    const GammaRamp dimmed = gammaRamp(1.6);  // the first instance's Night
+    fake.display().ramp = dimmed;
+
+    programEntry();
+
+    EXPECT_EQ(loggedCallNames(),
+              (std::vector<std::string>{"claimSingleInstance", "showRunningInstance", "exitProgram"}))
+        << "no display, settings file, registry, shortcut or window";
+    EXPECT_EQ(fake.exitCode, 0);
+    EXPECT_EQ(fake.display().ramp, dimmed);
+    EXPECT_TRUE(fake.files.empty());
+    EXPECT_FALSE(std::filesystem::exists(fake.runDirectory + "/Save.ini"));
+}
+
+TEST_F(ProgramRun, TheRunningInstanceComesForwardWhenAnotherStarts) {
+    fake.userSession = [] {
+        userClicks(nightButton);
+        userMinimisesWindow();  // hidden in the tray
+        ASSERT_FALSE(fake.visible);
+        raiseEvent(mainWindowSource, Event::showRequested);
+        EXPECT_TRUE(fake.visible);
+        EXPECT_EQ(fake.windowState, WindowState::normal);
+        EXPECT_FALSE(fake.trayIconPresent) << "as 显示 would";
+        EXPECT_EQ(fake.broughtToFront, 1);
+        EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 70) << "the adjustment stays";
+
+        raiseEvent(mainWindowSource, Event::showRequested);  // shown already: only to the front
+        EXPECT_TRUE(fake.visible);
+        EXPECT_EQ(fake.broughtToFront, 2);
+        destroyMainWindow();
+    };
+    programEntry();
+    EXPECT_EQ(fake.exitCode, 0);
+}
+
+TEST_F(ProgramRun, ACrashPutsTheOriginalRampBackBeforeTheProcessDies) {
+    const GammaRamp original = gammaRamp(1.25);
+    fake.display().ramp = original;
+    fake.userSession = [] {
+        userClicks(nightButton);
+        ASSERT_NE(fake.display().ramp, gammaRamp(1.25));
+        fake.log.clear();
+        crashProgram();
+    };
+
+    programEntry();
+
+    EXPECT_EQ(fake.display().ramp, original);
+    EXPECT_EQ(loggedCalls({"setDeviceGammaRamp", "messageBox", "replaceFile", "removeFile"}),
+              (std::vector<std::string>{"setDeviceGammaRamp"}))
+        << "one write per display, no dialog of ours, and the record stays for the next start";
+    EXPECT_EQ(fake.contextsHeld, 0);
+}
+
+TEST_F(ProgramRun, ACrashBeforeAnyDisplayWasReadWritesNothing) {
+    fake.userSession = [] {};
+    fake.display().reads = false;
+    fake.wholeScreen.reads = false;
+    programEntry();
+    fake.display().writes.clear();
+    crashProgram();
+    EXPECT_TRUE(fake.display().writes.empty());
+    EXPECT_TRUE(fake.wholeScreen.writes.empty());
 }
 
 }  // namespace

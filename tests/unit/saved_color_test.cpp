@@ -22,7 +22,7 @@ protected:
         fakeWindowFromLayout();
         onMainWindowCreated(programState());
         fake.log.clear();
-        fake.rampWrites.clear();
+        fake.display().writes.clear();
     }
 
     std::string stored(const char* key) { return iniRead(settingsPath(), "Color values", key); }
@@ -44,7 +44,7 @@ TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
     userMovesSlider(redSlider, 0);
     userMovesSlider(greenSlider, 90);
     userMovesSlider(blueSlider, 100);
-    fake.rampWrites.clear();
+    fake.display().writes.clear();
     userClicks(loadColourButton);  // 载入色彩
 
     EXPECT_EQ(fake.sliderPositions[int(redSlider)], 60);
@@ -52,10 +52,10 @@ TEST_F(SavedColour, SaveThenMoveThenLoadBringsTheColourBackInThreeWrites) {
     EXPECT_EQ(fake.sliderPositions[int(blueSlider)], 55);
     EXPECT_EQ(channels(), (ChannelOffsets{10, -20, 5}));
     EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:10,G:-20,B:5]");
-    ASSERT_EQ(fake.rampWrites.size(), 3u);
-    EXPECT_EQ(fake.rampWrites[0], rampForOffsets(10, 40, 50)) << "red loaded, green and blue as they stood";
-    EXPECT_EQ(fake.rampWrites[1], rampForOffsets(10, -20, 50)) << "then green";
-    EXPECT_EQ(fake.rampWrites[2], rampForOffsets(10, -20, 5)) << "then blue";
+    ASSERT_EQ(fake.display().writes.size(), 3u);
+    EXPECT_EQ(fake.display().writes[0], rampForOffsets(10, 40, 50)) << "red loaded, green and blue as they stood";
+    EXPECT_EQ(fake.display().writes[1], rampForOffsets(10, -20, 50)) << "then green";
+    EXPECT_EQ(fake.display().writes[2], rampForOffsets(10, -20, 5)) << "then blue";
 }
 
 TEST_F(SavedColour, SavingTouchesNeitherSlidersNorDisplayNorCaptions) {

@@ -65,7 +65,7 @@ class StartUp : public ::testing::Test {
 protected:
     void SetUp() override {
         resetFake();
-        for (int i = 0; i < 768; ++i) fake.displayRamp[i] = static_cast<std::uint16_t>(50000 - 150 * (i % 256));
+        for (int i = 0; i < 768; ++i) fake.display().ramp[i] = static_cast<std::uint16_t>(50000 - 150 * (i % 256));
     }
 
     void givenSettings(const std::string& content) {
@@ -92,8 +92,8 @@ protected:
     static ChannelOffsets saved() { return programState().adjustment.savedColour; }
 
     void expectLastRampFor(int red, int green, int blue) {
-        ASSERT_FALSE(fake.rampWrites.empty());
-        EXPECT_EQ(fake.rampWrites.back(), rampForOffsets(red, green, blue));
+        ASSERT_FALSE(fake.display().writes.empty());
+        EXPECT_EQ(fake.display().writes.back(), rampForOffsets(red, green, blue));
     }
 };
 
@@ -105,7 +105,7 @@ TEST_F(StartUp, WithoutAFileEverythingIsZeroAndTheFirstCloseWritesOnlyTheFlags) 
     EXPECT_FALSE(fake.checked[int(autoStartBox)]);
     EXPECT_FALSE(fake.checked[int(autoLoadBox)]);
     expectColourSliders(50, 50, 50);
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
 
     onMainWindowDestroyed(programState());
     std::vector<std::string> lines = normalisedIniLines(settingsFile());
@@ -129,7 +129,7 @@ TEST_F(StartUp, AutomaticallyLoadedLoadsTheColourBeforeTickingTheBox) {
     EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:10,G:-20,B:5]");
     EXPECT_EQ(fake.texts[int(savedColourBox)], "10,-20,5");
     EXPECT_TRUE(fake.checked[int(autoLoadBox)]);
-    EXPECT_EQ(fake.rampWrites.size(), 3u);
+    EXPECT_EQ(fake.display().writes.size(), 3u);
     expectLastRampFor(10, -20, 5);
     std::vector<std::string> names = loggedCallNames();
     auto lastWrite = std::find(names.rbegin(), names.rend(), "setDeviceGammaRamp");
@@ -144,7 +144,7 @@ TEST_F(StartUp, LowerCaseYesIsNoAndTheNextCloseWritesNo) {
     EXPECT_FALSE(fake.checked[int(autoLoadBox)]);
     EXPECT_FALSE(fake.checked[int(autoStartBox)]);
     expectColourSliders(50, 50, 50);
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
 
     onMainWindowDestroyed(programState());
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatically loaded"), "No");
@@ -159,7 +159,7 @@ TEST_F(StartUp, NotLoadedColourStillHoldsTheOffsets) {
     expectOffsets(10, -5, 20);
     EXPECT_EQ(fake.texts[int(colourGroup)], "颜色调节[R:0,G:0,B:0]");
     EXPECT_EQ(fake.texts[int(savedColourBox)], "10,-5,20");
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
 
     userMovesSlider(greenSlider, 60);  // the other channels come from the file
     expectLastRampFor(10, 10, 20);
@@ -210,3 +210,57 @@ TEST_F(StartUp, TheSettingsPathIsBuiltAtEveryAccess) {
 }
 
 }  // namespace
+
+// A Save.ini that cannot be written: a folder of that name stands in the way.
+class UnwritableSettings : public StartUp {
+protected:
+    void SetUp() override {
+        StartUp::SetUp();
+        std::filesystem::create_directories(fake.runDirectory + "/Save.ini");
+        start();
+        fake.log.clear();
+    }
+};
+
+TEST_F(UnwritableSettings, AreReportedOncePerRunNamingTheFile) {
+    userMovesSlider(redSlider, 40);
+    userClicks(saveColourButton);
+
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(fake.messageBoxes[0].kind, MessageBoxKind::warning);
+    EXPECT_EQ(fake.messageBoxes[0].title, "设置未保存");
+    EXPECT_NE(fake.messageBoxes[0].text.find(fake.runDirectory + "\\Save.ini"), std::string::npos)
+        << fake.messageBoxes[0].text;
+    EXPECT_EQ(fake.texts[int(savedColourBox)], "-10,0,0") << "the program keeps working as before";
+
+    userClicks(saveColourButton);
+    userClicks(autoLoadBox);
+    userClicks(autoLoadBox);
+    fake.autoStartSucceeds = false;
+    userClicks(autoStartBox);
+    EXPECT_EQ(fake.messageBoxes.size(), 2u) << "only the start-with-system message follows";
+    EXPECT_EQ(fake.messageBoxes[1].title, "开机自动运行");
+}
+
+TEST_F(UnwritableSettings, TickingTheLoadBoxReportsAfterAllItsWrites) {
+    userClicks(autoLoadBox);
+    EXPECT_EQ(loggedCalls({"iniWrite", "messageBox"}),
+              (std::vector<std::string>{"iniWrite(Automatic,Automatically loaded,Yes)", "iniWrite(Color values,R,0)",
+                                        "iniWrite(Color values,G,0)", "iniWrite(Color values,B,0)",
+                                        "messageBox(设置未保存,warning)"}));
+}
+
+TEST_F(UnwritableSettings, AreNotReportedWhileTheWindowCloses) {
+    destroyMainWindow();
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    EXPECT_EQ(loggedCount("iniWrite"), 2) << "both flags were tried";
+}
+
+TEST_F(StartUp, WritesThatSucceedReportNothing) {
+    start();
+    userClicks(saveColourButton);
+    userClicks(autoLoadBox);
+    userClicks(autoStartBox);
+    ASSERT_EQ(fake.messageBoxes.size(), 1u);
+    EXPECT_EQ(fake.messageBoxes[0].title, "开机自动运行");
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "controller/brightness.h"
-#include "engine/ramp.h"
+#include "engine/displays.h"
 #include "engine/transform.h"
 #include "tests/fake/fake.h"
 
@@ -73,17 +75,18 @@ class Transform : public ::testing::Test {
 protected:
     void SetUp() override {
         resetFake();
-        fake.displayRamp = captured();
-        allocateRampTables(ramps);
-        captureDisplayRamp(ramps);
+        fake.display().ramp = captured();
+        captureDisplays(displays);
         fake.log.clear();
     }
 
-    DisplayRamps ramps;
+    const GammaRamp& shown() { return fake.display().ramp; }
+
+    DisplaySet displays;
 
     // Rows that differ, entries above 32767 included.
-    static std::vector<std::uint16_t> captured() {
-        std::vector<std::uint16_t> ramp(768);
+    static GammaRamp captured() {
+        GammaRamp ramp{};
         for (int i = 0; i < 256; ++i) {
             ramp[i] = static_cast<std::uint16_t>(257 * i);
             ramp[256 + i] = static_cast<std::uint16_t>(65535 - 200 * i);
@@ -104,32 +107,33 @@ protected:
 };
 
 TEST_F(Transform, EachRowTakesItsOwnOffsetAndOneWriteFollowsTheWholeRamp) {
-    applyChannelOffsets(ramps, {-50, 0, 50});
+    applyOffsets(displays, {-50, 0, 50});
 
-    EXPECT_EQ(ramps.working, expectedRamp(-50, 0, 50));
+    EXPECT_EQ(shown(), expectedRamp(-50, 0, 50));
     const GammaRamp original = captured();
-    EXPECT_EQ(GammaRamp(ramps.working.begin() + 256, ramps.working.begin() + 512),
-              GammaRamp(original.begin() + 256, original.begin() + 512));
-    ASSERT_EQ(fake.rampWrites.size(), 1u);
-    EXPECT_EQ(fake.rampWrites[0], ramps.working);
-    EXPECT_EQ(loggedCallNames(),
-              (std::vector<std::string>{"getScreenContext", "setDeviceGammaRamp", "releaseScreenContext"}));
+    EXPECT_TRUE(std::equal(shown().begin() + 256, shown().begin() + 512, original.begin() + 256));
+    ASSERT_EQ(fake.display().writes.size(), 1u);
+    EXPECT_EQ(loggedCalls({"openDisplay", "setDeviceGammaRamp", "getDeviceGammaRamp", "closeDisplay"}),
+              (std::vector<std::string>{"openDisplay(\\\\.\\DISPLAY1)", "setDeviceGammaRamp", "getDeviceGammaRamp",
+                                        "closeDisplay(\\\\.\\DISPLAY1)"}))
+        << "one write of the whole ramp, then the read that checks it";
 }
 
 TEST_F(Transform, AdjustmentsNeverBuildOnEachOther) {
-    applyChannelOffsets(ramps, {20, -30, 7});
-    applyChannelOffsets(ramps, {-50, -50, -50});
-    applyChannelOffsets(ramps, {-50, -50, -50});
+    applyOffsets(displays, {20, -30, 7});
+    applyOffsets(displays, {-50, -50, -50});
+    applyOffsets(displays, {-50, -50, -50});
 
-    EXPECT_EQ(ramps.working, expectedRamp(-50, -50, -50));  // halved, not quartered
-    ASSERT_EQ(fake.rampWrites.size(), 3u);
-    EXPECT_EQ(fake.rampWrites[1], fake.rampWrites[2]);
-    EXPECT_EQ(ramps.captured, captured());
+    EXPECT_EQ(shown(), expectedRamp(-50, -50, -50));  // halved, not quartered
+    ASSERT_EQ(fake.display().writes.size(), 3u);
+    EXPECT_EQ(fake.display().writes[1], fake.display().writes[2]);
+    EXPECT_EQ(displays.displays[0].original, captured());
 }
 
 TEST_F(Transform, ZeroOffsetsGiveTheCapturedRamp) {
-    applyChannelOffsets(ramps, {0, 0, 0});
-    EXPECT_EQ(ramps.working, ramps.captured);
+    applyOffsets(displays, {0, 0, 0});
+    EXPECT_EQ(shown(), captured());
+    EXPECT_EQ(computeRamp(captured(), {0, 0, 0}), captured());
 }
 
 struct BrightnessCase {
@@ -148,11 +152,11 @@ TEST_P(TransformBrightness, PutsHalfTruncatedTowardZeroOnEveryChannel) {
     state.channels = {10, -20, 5};
     const BrightnessCase& c = GetParam();
 
-    applyBrightness(state, ramps, c.brightness);
+    applyBrightness(state, displays, c.brightness);
 
     EXPECT_EQ(state.channels, (ChannelOffsets{c.channel, c.channel, c.channel}));
-    EXPECT_EQ(ramps.working, expectedRamp(c.channel, c.channel, c.channel));
-    EXPECT_EQ(fake.rampWrites.size(), 1u);
+    EXPECT_EQ(shown(), expectedRamp(c.channel, c.channel, c.channel));
+    EXPECT_EQ(fake.display().writes.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TransformBrightness,
@@ -162,15 +166,16 @@ INSTANTIATE_TEST_SUITE_P(, TransformBrightness,
                                            BrightnessCase{-30, -15}, BrightnessCase{51, 25}));
 
 TEST_F(Transform, NothingIsWrittenWhenTheCaptureFailed) {
-    fake.rampReadSucceeds = false;
-    allocateRampTables(ramps);
-    captureDisplayRamp(ramps);
+    fake.display().reads = false;
+    fake.wholeScreen.reads = false;
+    captureDisplays(displays);
 
     AdjustmentState state;
-    applyChannelOffsets(ramps, {-50, 10, 20});
-    applyBrightness(state, ramps, -100);
+    applyOffsets(displays, {-50, 10, 20});
+    applyBrightness(state, displays, -100);
 
-    EXPECT_TRUE(fake.rampWrites.empty());
+    EXPECT_TRUE(fake.display().writes.empty());
+    EXPECT_TRUE(fake.wholeScreen.writes.empty());
     EXPECT_EQ(state.channels.red, -50);  // the state moves on all the same
 }
 

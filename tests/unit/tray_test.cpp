@@ -108,7 +108,7 @@ TEST(TrayIcon, PlacementChangesOtherThanMinimisingLeaveTheWindowShown) {
 
 TEST(TrayExit, WhileHiddenWritesTheFlagsAndRestoresTheRamp) {
     resetFake();
-    const std::vector<std::uint16_t> original = fake.displayRamp;
+    const GammaRamp original = fake.display().ramp;
     fake.userSession = [] {
         userClicks(Control::nightButton);  // Night
         userClicks(Control::autoLoadBox);  // load the colour at start
@@ -119,7 +119,7 @@ TEST(TrayExit, WhileHiddenWritesTheFlagsAndRestoresTheRamp) {
     programEntry();
     EXPECT_FALSE(fake.mainWindowExists);
     EXPECT_EQ(fake.exitCode, 0);
-    EXPECT_EQ(fake.displayRamp, original);
+    EXPECT_EQ(fake.display().ramp, original);
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatically loaded"), "Yes");
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "No");
 }

@@ -1,20 +1,57 @@
+// The displays of the desktop and their gamma ramps. Each display is reached
+// through a device context of its own: GetDC(NULL) reaches one display at
+// best, and on some extended desktops none.
 #include "platform/display.h"
 
 #include <windows.h>
 
-ScreenContext getScreenContext() {
-    return GetDC(nullptr);
+#include "platform/win32/text.h"
+
+namespace {
+
+BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
+    MONITORINFOEXW info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+    DisplayDevice device;
+    device.name = narrow(info.szDevice);
+    // \\.\DISPLAYn numbers change between boots and plug events; the monitor's
+    // device interface name does not.
+    DISPLAY_DEVICEW adapter{};
+    adapter.cb = sizeof adapter;
+    if (EnumDisplayDevicesW(info.szDevice, 0, &adapter, EDD_GET_DEVICE_INTERFACE_NAME))
+        device.key = narrow(adapter.DeviceID);
+    reinterpret_cast<std::vector<DisplayDevice>*>(found)->push_back(device);
+    return TRUE;
 }
 
-void releaseScreenContext(ScreenContext context) {
-    ReleaseDC(nullptr, static_cast<HDC>(context));
+}  // namespace
+
+std::vector<DisplayDevice> listDisplays() {
+    std::vector<DisplayDevice> devices;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&devices));
+    return devices;
 }
 
-bool getDeviceGammaRamp(ScreenContext context, std::uint16_t* entries) {
+DisplayContext openDisplay(const std::string& name) {
+    if (name.empty()) return GetDC(nullptr);
+    return CreateDCW(L"DISPLAY", widen(name).c_str(), nullptr, nullptr);
+}
+
+void closeDisplay(const std::string& name, DisplayContext context) {
+    // A context from CreateDCW is deleted; the desktop's own is released.
+    if (name.empty()) {
+        ReleaseDC(nullptr, static_cast<HDC>(context));
+    } else {
+        DeleteDC(static_cast<HDC>(context));
+    }
+}
+
+bool getDeviceGammaRamp(DisplayContext context, std::uint16_t* entries) {
     return GetDeviceGammaRamp(static_cast<HDC>(context), entries) != FALSE;
 }
 
-bool setDeviceGammaRamp(ScreenContext context, const std::uint16_t* entries) {
+bool setDeviceGammaRamp(DisplayContext context, const std::uint16_t* entries) {
     // The API takes a non-const pointer but only reads the ramp.
     return SetDeviceGammaRamp(static_cast<HDC>(context), const_cast<std::uint16_t*>(entries)) != FALSE;
 }

@@ -15,3 +15,7 @@ inline constexpr int firstMenuId = 200;
 
 // The main window's one notification-area icon.
 inline constexpr unsigned trayIconId = 1;
+
+// The one instance per user session, and how a second start asks it to show itself.
+inline constexpr wchar_t instanceMutexName[] = L"Local\\ChenghuiScreenBrightness.Instance";
+inline constexpr wchar_t showRequestMessageName[] = L"ChenghuiScreenBrightness.ShowWindow";

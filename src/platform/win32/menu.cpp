@@ -51,6 +51,8 @@ void popupMenu() {
 }
 
 void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {
-    const UINT icon = kind == MessageBoxKind::error ? MB_ICONERROR : MB_ICONINFORMATION;
+    UINT icon = MB_ICONINFORMATION;
+    if (kind == MessageBoxKind::warning) icon = MB_ICONWARNING;
+    if (kind == MessageBoxKind::error) icon = MB_ICONERROR;
     MessageBoxW(mainWindow, widen(text).c_str(), widen(title).c_str(), MB_OK | icon);
 }

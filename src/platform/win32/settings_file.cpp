@@ -24,8 +24,8 @@ std::string iniRead(const std::string& file, const std::string& section, const s
     }
 }
 
-void iniWrite(const std::string& file, const std::string& section, const std::string& key,
+bool iniWrite(const std::string& file, const std::string& section, const std::string& key,
               const std::string& value) {
-    WritePrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(value).c_str(),
-                               widen(file).c_str());
+    return WritePrivateProfileStringW(widen(section).c_str(), widen(key).c_str(), widen(value).c_str(),
+                               widen(file).c_str()) != FALSE;
 }

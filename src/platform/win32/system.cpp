@@ -4,6 +4,7 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include "platform/clock.h"
 #include "platform/system.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
@@ -60,6 +61,10 @@ void removeAutoStart(const std::string& name) {
     if (RegOpenKeyExW(HKEY_CURRENT_USER, runKey, 0, KEY_SET_VALUE, &opened) != ERROR_SUCCESS) return;
     OwnedKey key(opened);
     RegDeleteValueW(key.get(), widen(name).c_str());
+}
+
+std::uint64_t monotonicMilliseconds() {
+    return GetTickCount64();
 }
 
 std::string executablePath() {

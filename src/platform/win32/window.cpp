@@ -1,6 +1,7 @@
 // The main window: its class, creation, DPI, the window procedure that turns
 // Windows messages into toolkit events, and the message loop.
 #include <windows.h>
+#include <wtsapi32.h>
 
 #include <span>
 
@@ -19,6 +20,40 @@ namespace {
 EventSink eventSink = nullptr;
 void (*programEndRoutine)() = nullptr;
 HWND lastFocus = nullptr;
+HPOWERNOTIFY displayStateNotification = nullptr;
+
+// GUID_CONSOLE_DISPLAY_STATE: the display of the console turned off, on or dim.
+constexpr GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+constexpr DWORD displayOn = 1;
+
+UINT showRequestMessage() {
+    static const UINT message = RegisterWindowMessageW(showRequestMessageName);
+    return message;
+}
+
+// Windows and drivers may put their own ramp back after these; the logic decides what to do.
+void reportPowerChange(WPARAM change, LPARAM data) {
+    if (change == PBT_APMRESUMEAUTOMATIC || change == PBT_APMRESUMESUSPEND) {
+        report(mainWindowSource, Event::displaysWoke);
+    } else if (change == PBT_POWERSETTINGCHANGE && data) {
+        const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(data);
+        if (IsEqualGUID(setting->PowerSetting, consoleDisplayState) && setting->DataLength >= sizeof(DWORD) &&
+            *reinterpret_cast<const DWORD*>(setting->Data) == displayOn)
+            report(mainWindowSource, Event::displaysWoke);
+    }
+}
+
+void reportSessionChange(WPARAM change) {
+    switch (change) {
+    case WTS_SESSION_LOCK:
+    case WTS_CONSOLE_DISCONNECT:
+    case WTS_REMOTE_DISCONNECT: report(mainWindowSource, Event::sessionPaused); break;
+    case WTS_SESSION_UNLOCK:
+    case WTS_CONSOLE_CONNECT:
+    case WTS_REMOTE_CONNECT: report(mainWindowSource, Event::sessionResumed); break;
+    default: break;
+    }
+}
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -28,6 +63,10 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_CREATE:
         mainWindow = window;
+        // Broadcasts of these reach top-level windows only.
+        WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
+        displayStateNotification =
+            RegisterPowerSettingNotification(window, &consoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
         createControls(window, GetDpiForWindow(window));
         createMenu();
         report(mainWindowSource, Event::created);
@@ -57,6 +96,18 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         placeControls(HIWORD(wParam));
         return 0;
     }
+    case WM_TIMER:
+        report(mainWindowSource, Event::timer, static_cast<int>(wParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        report(mainWindowSource, Event::displaysChanged);
+        return 0;
+    case WM_POWERBROADCAST:
+        reportPowerChange(wParam, lParam);
+        return TRUE;
+    case WM_WTSSESSION_CHANGE:
+        reportSessionChange(wParam);
+        return 0;
     case WM_ENDSESSION:
         // Logging off ends the process without WM_DESTROY; close properly so the
         // screen is not left adjusted.
@@ -64,12 +115,19 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         report(mainWindowSource, Event::beingDestroyed);
+        WTSUnRegisterSessionNotification(window);
+        if (displayStateNotification) UnregisterPowerSettingNotification(displayStateNotification);
+        displayStateNotification = nullptr;
         removeTrayIconOf(window);
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
         mainWindow = nullptr;
         break;
+    }
+    if (message == showRequestMessage() && showRequestMessage() != 0) {
+        report(mainWindowSource, Event::showRequested);
+        return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -187,4 +245,16 @@ std::vector<std::uint8_t> getIcon() {
 
 NativeHandle nativeHandle() {
     return reinterpret_cast<NativeHandle>(mainWindow);
+}
+
+void bringToFront() {
+    if (mainWindow) SetForegroundWindow(mainWindow);
+}
+
+void startTimer(int timer, unsigned milliseconds) {
+    if (mainWindow) SetTimer(mainWindow, static_cast<UINT_PTR>(timer), milliseconds, nullptr);
+}
+
+void stopTimer(int timer) {
+    if (mainWindow) KillTimer(mainWindow, static_cast<UINT_PTR>(timer));
 }

@@ -139,6 +139,12 @@ std::wstring AppSession::exePath() const {
 }
 
 void AppSession::start() {
+    if (process_.hProcess) {
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+        process_ = {};
+    }
+    window_ = nullptr;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring commandLine = L"\"" + exePath() + L"\"";
@@ -175,6 +181,59 @@ DWORD AppSession::waitForExit(DWORD milliseconds) {
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process_.hProcess, &code);
     return code;
+}
+
+void AppSession::kill() {
+    ASSERT_TRUE(running());
+    TerminateProcess(process_.hProcess, 9);
+    WaitForSingleObject(process_.hProcess, 10000);
+}
+
+void AppSession::crash() {
+    ASSERT_TRUE(running());
+    HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, nullptr, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr) << "a thread that starts at address 0, error " << GetLastError();
+    CloseHandle(thread);
+}
+
+DWORD runToExit(const std::wstring& exePath, DWORD milliseconds) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    std::wstring folder = exePath.substr(0, exePath.find_last_of(L'\\'));
+    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                        &startup, &process))
+        return static_cast<DWORD>(-1);
+    DWORD end = GetTickCount() + milliseconds;
+    while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && static_cast<LONG>(end - GetTickCount()) > 0)
+        pumpFor(50);
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process.hProcess, &code);
+    if (code == STILL_ACTIVE) {
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return code;
+}
+
+namespace {
+
+BOOL CALLBACK countMainWindow(HWND window, LPARAM count) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (wcscmp(name, mainWindowClassName) == 0) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+}  // namespace
+
+int mainWindowCount() {
+    int count = 0;
+    EnumWindows(countMainWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 std::string narrowPath(const std::wstring& path) {

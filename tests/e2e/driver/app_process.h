@@ -13,6 +13,13 @@ void pumpFor(DWORD milliseconds);
 // Runs a command and returns what it printed; exitCode gets its exit code.
 std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode);
 
+// Starts a program and waits for it to end; its exit code, or STILL_ACTIVE
+// (after ending it) when it runs longer than the time given.
+DWORD runToExit(const std::wstring& exePath, DWORD milliseconds);
+
+// The program's main windows of every process.
+int mainWindowCount();
+
 class AppSession {
 public:
     // Makes the scenario folder (named after the running test) and copies the
@@ -25,14 +32,20 @@ public:
     const std::wstring& folder() const { return folder_; }
     std::wstring exePath() const;
 
-    // Starts the program and waits until its main window is shown and idle.
+    // Starts the program (again) and waits until its main window is shown and idle.
     void start();
     HWND window() const { return window_; }
+    DWORD processId() const { return process_.dwProcessId; }
     bool running() const;
     // Closes the window the way its close button does.
     void clickCloseButton();
     // Waits for the process to end; returns its exit code, or STILL_ACTIVE on timeout.
     DWORD waitForExit(DWORD milliseconds = 15000);
+    // Ends the process by its handle, as a task manager does: nothing of the
+    // program runs any more.
+    void kill();
+    // An access violation in a thread of the program's own, started from outside.
+    void crash();
 
 private:
     std::wstring folder_;

@@ -160,13 +160,28 @@ TEST_P(BadSettings, CostTheUserNothing) {
 INSTANTIATE_TEST_SUITE_P(Settings, BadSettings, ::testing::ValuesIn(badFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Settings, AnUnwritableSettingsFileCostsTheUserNothing) {
+TEST_F(Settings, AnUnwritableSettingsFileIsSaidOnceAndCostsTheUserNothingElse) {
     // A folder where the file should be: every read is empty, every write fails.
     CreateDirectoryW((app.folder() + L"\\Save.ini").c_str(), nullptr);
     startApp();
     EXPECT_EQ(windowText(control(savedColourBox)), L"0,0,0");
+    pressKey(VK_TAB);
+    pressKey(VK_LEFT);  // red to 49
     clickWindow(control(saveColourButton));
+    HWND box = waitForMessageBox(window);
+    ASSERT_NE(box, nullptr) << "the failed save is reported";
+    EXPECT_EQ(windowText(box), L"设置未保存");
+    const std::wstring text = messageBoxText(box);
+    EXPECT_NE(text.find(app.folder() + L"\\Save.ini"), std::wstring::npos) << narrowPath(text);
+    EXPECT_EQ(messageBoxIcon(box), IDI_WARNING);
+    takeScreenshot("settings_not_saved");
+    dismissMessageBox(box);
+    EXPECT_EQ(windowText(control(savedColourBox)), L"-1,0,0") << "the program works on";
+
+    for (int save = 0; save < 3; ++save) clickWindow(control(saveColourButton));
     clickWindow(control(autoLoadBox));
+    clickWindow(control(autoLoadBox));
+    EXPECT_EQ(waitForMessageBox(window, 1500), nullptr) << "once per run";
     closeApp();
     EXPECT_EQ(GetFileAttributesW((app.folder() + L"\\Save.ini").c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));

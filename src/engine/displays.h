@@ -1,0 +1,75 @@
+#pragma once
+// Every display the program adjusts: one record per display, each with its own
+// original ramp, and the operations that read and write them.
+#include <string>
+#include <vector>
+
+#include "engine/keeper.h"
+#include "engine/ramp.h"
+#include "engine/transform.h"
+
+struct Display {
+    std::string key;      // stable across boots and plug events; empty for the whole screen
+    std::string name;     // its device name at the last enumeration; empty for the whole screen
+    GammaRamp original{};  // its own ramp, from before the program changed it
+    GammaRamp target{};    // what the current offsets ask of it
+    GammaRamp shown{};     // what it took at the last write, or kept when it refused
+    bool usable = false;   // its own ramp was read: only then is it ever written
+    bool present = false;  // in the last enumeration
+    bool settled = true;   // the target has been tried since it last changed
+    bool refused = false;  // that try was refused, also inside the accepted band
+    bool bandOnly = false;  // refuses ramps outside the band: they go there directly
+    bool everAdjusted = false;  // has been written something other than its own ramp
+};
+
+// A display's original as kept on disk for after a kill, by its key.
+struct RecordedDisplay {
+    std::string key;
+    GammaRamp original{};
+    friend bool operator==(const RecordedDisplay&, const RecordedDisplay&) = default;
+};
+
+struct DisplaySet {
+    std::vector<Display> displays;
+    bool wholeScreenOnly = false;  // no display could be enumerated and read: the whole screen stands in
+    ChannelOffsets offsets;        // asked of every display
+    std::string recordPath;        // where the originals are kept for after a kill; empty: nowhere
+    bool recordCurrent = false;    // the record on disk holds every original of this run
+    std::vector<RecordedDisplay> carried;  // recorded originals of displays not usable now
+    KeeperState keeper;
+};
+
+// Finds the displays and reads each one's own ramp. Displays that share a
+// device (mirrored) are one. When none can be enumerated and read, the whole
+// screen stands in for them all.
+void captureDisplays(DisplaySet& set);
+
+// Every usable display gets the same offsets, each computed from its own
+// original, and every write is checked. Nothing is written while the session
+// is paused; the keeper catches up when it resumes.
+void applyOffsets(DisplaySet& set, ChannelOffsets offsets);
+
+// Whether an adjustment is in effect: some display is asked for a ramp other
+// than its own.
+bool isAdjusted(const DisplaySet& set);
+
+// Close: each display present gets its own ramp back. The record then keeps
+// only what could not be restored, and goes when that is nothing.
+void restoreDisplays(DisplaySet& set);
+
+// The last thing before a crash ends the process: originals back, nothing else.
+void restoreDisplaysAfterCrash(const DisplaySet& set) noexcept;
+
+// Enumerates again: a new display's current ramp is its original and it gets
+// the current adjustment; a display that went away keeps its record.
+void refreshDisplays(DisplaySet& set);
+
+// Reads what the display shows now; false when it cannot be read.
+bool readDisplay(const Display& display, GammaRamp& ramp);
+
+enum class WriteOutcome { taken, takenInBand, refused };
+// Writes the display's target and reads it back. When it was refused (FALSE,
+// or a read-back that differs) the nearest ramp inside the band Windows
+// accepts is written instead and checked again; if that is refused too, the
+// display is left as it was. Never more than that.
+WriteOutcome writeTarget(DisplaySet& set, Display& display);

@@ -1,0 +1,78 @@
+// The program's files in the user's local application data.
+#include "platform/storage.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/win32/text.h"
+
+namespace {
+
+class OwnedFile {
+public:
+    explicit OwnedFile(HANDLE handle) : handle_(handle) {}
+    ~OwnedFile() {
+        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    }
+    OwnedFile(const OwnedFile&) = delete;
+    OwnedFile& operator=(const OwnedFile&) = delete;
+    HANDLE get() const { return handle_; }
+    explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+// The record is a few kilobytes; anything much larger is not ours.
+constexpr DWORD largestFile = 1 << 20;
+
+}  // namespace
+
+std::string localDataFolder(const std::string& folderName) {
+    PWSTR root = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &root)))
+        folder = std::wstring(root) + L"\\" + widen(folderName);
+    CoTaskMemFree(root);
+    if (folder.empty()) return {};
+    if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    return narrow(folder);
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    OwnedFile file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > largestFile) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return std::nullopt;
+    return bytes;
+}
+
+bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::wstring target = widen(path);
+    const std::wstring temporary = target + L".new";
+    {
+        OwnedFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return false;
+        DWORD written = 0;
+        if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(file.get())) {
+            return false;
+        }
+    }
+    // One step from the old file to the new one, also across a power cut.
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(temporary.c_str());
+    return false;
+}
+
+void removeFile(const std::string& path) {
+    DeleteFileW(widen(path).c_str());
+}

@@ -1,0 +1,177 @@
+// The fake's displays, files, clock, timers, other instances and crashes.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+#include "platform/crash.h"
+#include "platform/display.h"
+#include "platform/instance.h"
+#include "platform/storage.h"
+#include "platform/toolkit.h"
+#include "shell/event_queue.h"
+#include "shell/program_state.h"
+#include "tests/fake/fake.h"
+
+void record(const std::string& entry);
+
+namespace {
+
+FakeDisplay* displayNamed(const std::string& name) {
+    if (name.empty()) return &fake.wholeScreen;
+    for (FakeDisplay& display : fake.displays) {
+        if (display.name == name) return &display;
+    }
+    return nullptr;
+}
+
+FakeDisplay* displayOf(DisplayContext context) {
+    return static_cast<FakeDisplay*>(context);
+}
+
+}  // namespace
+
+GammaRamp identityRamp() {
+    GammaRamp ramp{};
+    for (int i = 0; i < rampEntryCount; ++i) ramp[i] = static_cast<std::uint16_t>((i % 256) * 257);
+    return ramp;
+}
+
+GammaRamp gammaRamp(double gamma) {
+    GammaRamp ramp{};
+    for (int i = 0; i < rampEntryCount; ++i)
+        ramp[i] = static_cast<std::uint16_t>(65535.0 * std::pow((i % 256) / 255.0, gamma));
+    return ramp;
+}
+
+GammaRamp rampForOffsets(int red, int green, int blue) {
+    return computeRamp(programState().displays.displays.at(0).original, {red, green, blue});
+}
+
+std::string recordFilePath() {
+    return fake.localData + "\\澄晖屏幕亮度调节器\\original-ramps.bin";
+}
+
+// Displays.
+
+std::vector<DisplayDevice> listDisplays() {
+    record("listDisplays");
+    std::vector<DisplayDevice> devices;
+    for (const FakeDisplay& display : fake.displays) devices.push_back({display.key, display.name});
+    return devices;
+}
+
+DisplayContext openDisplay(const std::string& name) {
+    record("openDisplay(" + name + ")");
+    FakeDisplay* display = displayNamed(name);
+    if (!display || !display->opens) return nullptr;
+    ++fake.contextsHeld;
+    return display;
+}
+
+void closeDisplay(const std::string& name, DisplayContext context) {
+    record("closeDisplay(" + name + ")");
+    if (context) --fake.contextsHeld;
+}
+
+bool getDeviceGammaRamp(DisplayContext context, std::uint16_t* entries) {
+    record("getDeviceGammaRamp");
+    FakeDisplay* display = displayOf(context);
+    if (!display || !display->reads) return false;
+    std::copy(display->ramp.begin(), display->ramp.end(), entries);
+    return true;
+}
+
+bool setDeviceGammaRamp(DisplayContext context, const std::uint16_t* entries) {
+    record("setDeviceGammaRamp");
+    FakeDisplay* display = displayOf(context);
+    if (!display) return false;
+    GammaRamp ramp{};
+    std::copy(entries, entries + rampEntryCount, ramp.begin());
+    display->writes.push_back(ramp);
+    const bool refused = display->refusesAll || (display->refusesOutsideBand && !withinAcceptedBand(ramp));
+    if (refused) return display->refusesSilently;
+    display->ramp = ramp;
+    return true;
+}
+
+void otherProgramWrites(FakeDisplay& display, const GammaRamp& ramp) {
+    display.ramp = ramp;
+}
+
+// Files.
+
+std::string localDataFolder(const std::string& folderName) {
+    record("localDataFolder(" + folderName + ")");
+    return fake.localData.empty() ? std::string() : fake.localData + "\\" + folderName;
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
+    record("readWholeFile");
+    auto found = fake.files.find(path);
+    if (found == fake.files.end()) return std::nullopt;
+    return found->second;
+}
+
+bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    record("replaceFile");
+    if (!fake.filesWritable) return false;
+    fake.files[path] = bytes;
+    return true;
+}
+
+void removeFile(const std::string& path) {
+    record("removeFile");
+    fake.files.erase(path);
+}
+
+// Time.
+
+std::uint64_t monotonicMilliseconds() {
+    return fake.now;
+}
+
+void startTimer(int timer, unsigned milliseconds) {
+    record("startTimer(" + std::to_string(timer) + "," + std::to_string(milliseconds) + ")");
+    fake.timers[timer] = {milliseconds, fake.now + milliseconds};
+    ++fake.timersStarted;
+}
+
+void stopTimer(int timer) {
+    record("stopTimer(" + std::to_string(timer) + ")");
+    fake.timers.erase(timer);
+}
+
+void advanceClock(std::uint64_t milliseconds) {
+    const std::uint64_t until = fake.now + milliseconds;
+    for (;;) {
+        auto next = std::min_element(fake.timers.begin(), fake.timers.end(),
+                                     [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        if (next == fake.timers.end() || next->second.due > until) break;
+        fake.now = next->second.due;
+        const int timer = next->first;
+        next->second.due += next->second.interval;  // a repeating timer, unless the handler changes it
+        raiseEvent(mainWindowSource, Event::timer, timer);
+    }
+    fake.now = until;
+}
+
+// Other instances and crashes.
+
+bool claimSingleInstance() {
+    record("claimSingleInstance");
+    return !fake.anotherInstanceRunning;
+}
+
+bool showRunningInstance() {
+    record("showRunningInstance");
+    return fake.anotherInstanceRunning;
+}
+
+void atCrash(void (*routine)()) {
+    record("atCrash");
+    fake.crashRoutine = routine;
+}
+
+void crashProgram() {
+    if (fake.crashRoutine) fake.crashRoutine();
+}

@@ -1,0 +1,278 @@
+// The screen after a kill: the record of the originals, how the next start
+// reads what the displays show, and when the record is written and removed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/recovery.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
+#include "tests/fake/fake.h"
+
+namespace {
+
+using enum Control;
+
+// What an 8-bit display keeps of a ramp, as read back.
+GammaRamp asReadBack(GammaRamp ramp) {
+    for (std::uint16_t& entry : ramp) entry = static_cast<std::uint16_t>((entry >> 8) * 257);
+    return ramp;
+}
+
+const GammaRamp calibrated = gammaRamp(1.25);
+
+TEST(RecordBytes, ComeBackAsTheyWent) {
+    const std::vector<RecordedDisplay> displays{{"\\\\?\\DISPLAY#A#0000", gammaRamp(1.25)},
+                                                {"显示器 2", identityRamp()},
+                                                {"", gammaRamp(0.7)}};
+    EXPECT_EQ(decodeRecord(encodeRecord(displays)), displays);
+    EXPECT_EQ(decodeRecord(encodeRecord({})), std::vector<RecordedDisplay>{});
+}
+
+TEST(RecordBytes, AnythingButAnIntactRecordOfThisVersionIsRefused) {
+    const std::vector<std::uint8_t> good = encodeRecord({{"key", calibrated}, {"other", identityRamp()}});
+    auto changed = [&](const std::function<void(std::vector<std::uint8_t>&)>& change) {
+        std::vector<std::uint8_t> bytes = good;
+        change(bytes);
+        return bytes;
+    };
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> bad{
+        {"empty", {}},
+        {"cut in the middle", changed([](auto& b) { b.resize(b.size() / 2); })},
+        {"last byte missing", changed([](auto& b) { b.pop_back(); })},
+        {"one entry changed", changed([](auto& b) { b[40] ^= 0x10; })},
+        {"trailing bytes", changed([](auto& b) { b.push_back(0); })},
+        {"another file's magic", changed([](auto& b) { b[0] = 'X'; })},
+        {"a later version", [&] {
+             // A well-formed record of version 2: magic, version, no displays, its checksum.
+             std::vector<std::uint8_t> other = encodeRecord({});
+             other[4] = 2;
+             std::uint64_t hash = 14695981039346656037ull;
+             for (std::size_t i = 0; i + 8 < other.size(); ++i) hash = (hash ^ other[i]) * 1099511628211ull;
+             for (int i = 0; i < 8; ++i) other[other.size() - 8 + i] = static_cast<std::uint8_t>(hash >> (8 * i));
+             return other;
+         }()},
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!', '!', '!', '!', '!', '!', '!', '!', '!'}},
+    };
+    for (const auto& [name, bytes] : bad) EXPECT_FALSE(decodeRecord(bytes).has_value()) << name;
+}
+
+struct Shown {
+    const char* name;
+    std::function<GammaRamp()> ramp;
+    ShownRamp expected;
+};
+
+void PrintTo(const Shown& s, std::ostream* out) {
+    *out << s.name;
+}
+
+class WhatADisplayShows : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(WhatADisplayShows, IsTheOriginalTheProgramsOwnRampOrAnotherProgramsRamp) {
+    EXPECT_EQ(classifyShownRamp(calibrated, GetParam().ramp()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WhatADisplayShows, ::testing::Values(
+    Shown{"TheOriginal", [] { return calibrated; }, ShownRamp::original},
+    Shown{"TheOriginalAsAnEightBitDisplayKeepsIt", [] { return asReadBack(calibrated); }, ShownRamp::original},
+    Shown{"Night", [] { return asReadBack(computeRamp(calibrated, {-15, -15, -15})); }, ShownRamp::ownAdjustment},
+    Shown{"TheDarkEnd", [] { return computeRamp(calibrated, {-50, -50, -50}); }, ShownRamp::ownAdjustment},
+    Shown{"Game", [] { return computeRamp(calibrated, {25, 25, 25}); }, ShownRamp::ownAdjustment},
+    Shown{"AColourOfItsOwnPerChannel", [] { return asReadBack(computeRamp(calibrated, {10, -20, 5})); },
+          ShownRamp::ownAdjustment},
+    Shown{"OneChannelOnly", [] { return computeRamp(calibrated, {0, 0, -40}); }, ShownRamp::ownAdjustment},
+    Shown{"AnOffsetFromAHandEditedFile", [] { return computeRamp(calibrated, {-100, 0, 300}); },
+          ShownRamp::ownAdjustment},
+    Shown{"AnotherCurveMovedIntoTheBand",
+          [] { return nearestAcceptedRamp(computeRamp(gammaRamp(3.0), {-50, -50, -50})); }, ShownRamp::foreign},
+    Shown{"AnotherGammaCurve", [] { return gammaRamp(0.6); }, ShownRamp::foreign},
+    Shown{"Identity", [] { return identityRamp(); }, ShownRamp::foreign},
+    Shown{"AllBlackAsOffsetsBeyondAHundredGive", [] { return GammaRamp{}; }, ShownRamp::ownAdjustment}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WhatADisplayShowsInTheBand, IsTheProgramsOwnWhenItsOriginalIsTheOneThatWasMovedIntoTheBand) {
+    const GammaRamp dark = gammaRamp(3.0);
+    EXPECT_EQ(classifyShownRamp(dark, nearestAcceptedRamp(computeRamp(dark, {-50, -50, -50}))),
+              ShownRamp::ownAdjustment);
+}
+
+// Runs of the whole program against one set of displays and files.
+class Restarts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFake();
+        fake.display().ramp = calibrated;
+    }
+
+    // A run the user ends as given; a kill ends it without closing the window.
+    void run(const std::function<void()>& userSession) {
+        resetProgramForNextRun();
+        fake.userSession = userSession;
+        programEntry();
+    }
+
+    static void killed() {}
+    static void closes() { destroyMainWindow(); }
+
+    bool recordExists() const { return fake.files.count(recordFilePath()) == 1; }
+};
+
+TEST_F(Restarts, AKillWithNightIsUndoneAtTheNextStartAndNeverCompounds) {
+    for (int kill = 0; kill < 2; ++kill) {
+        run([] {
+            userClicks(nightButton);
+            ASSERT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
+        });
+        EXPECT_TRUE(recordExists()) << "the process is gone; its record stays";
+        EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15})) << "a kill leaves the ramp";
+    }
+    run([] {
+        EXPECT_EQ(fake.display().ramp, calibrated) << "written back at start";
+        EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 100);
+        EXPECT_EQ(programState().displays.displays[0].original, calibrated);
+        userClicks(gameButton);
+        closes();
+    });
+    EXPECT_EQ(fake.display().ramp, calibrated);
+    EXPECT_FALSE(recordExists()) << "a clean close removes it";
+}
+
+TEST_F(Restarts, AfterAKillAnotherProgramsRampIsLeftAloneAndRestoredAtClose) {
+    run([] { userClicks(nightButton); });
+    const GammaRamp theirs = gammaRamp(0.6);
+    otherProgramWrites(fake.display(), theirs);
+    fake.display().writes.clear();
+
+    run([] {
+        EXPECT_TRUE(fake.display().writes.empty()) << "nothing written at start";
+        userClicks(nightButton);
+        closes();
+    });
+
+    EXPECT_EQ(fake.display().ramp, theirs);
+    EXPECT_FALSE(recordExists());
+}
+
+struct StartCase {
+    const char* name;
+    std::function<void()> before;  // the record and the display as the start finds them
+    GammaRamp runsOriginal;        // what the run takes for the display's own ramp
+    bool writtenAtStart;
+    bool recordAfterStart;
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void recordOriginal(const GammaRamp& original) {
+    fake.files[recordFilePath()] = encodeRecord({{fake.display().key, original}});
+}
+
+class StartWithARecord : public Restarts, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartWithARecord, DecidesWhatTheDisplaysOwnRampIs) {
+    const StartCase& c = GetParam();
+    c.before();
+    const GammaRamp shownAtStart = fake.display().ramp;
+
+    run([] {});
+
+    EXPECT_EQ(programState().displays.displays[0].original, c.runsOriginal);
+    EXPECT_EQ(fake.display().writes.size(), c.writtenAtStart ? 1u : 0u);
+    EXPECT_EQ(fake.display().ramp, c.writtenAtStart ? c.runsOriginal : shownAtStart);
+    EXPECT_EQ(recordExists(), c.recordAfterStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(, StartWithARecord, ::testing::Values(
+    StartCase{"NoRecord", [] {}, calibrated, false, false},
+    StartCase{"OwnNight", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = computeRamp(calibrated, {-15, -15, -15});
+              }, calibrated, true, true},
+    StartCase{"OwnColourPerChannel", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = asReadBack(computeRamp(calibrated, {10, -20, 5}));
+              }, calibrated, true, true},
+    StartCase{"OwnDarkEnd", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = computeRamp(calibrated, {-50, -50, -50});
+              }, calibrated, true, true},
+    StartCase{"TheOriginalItself", [] { recordOriginal(calibrated); }, calibrated, false, false},
+    StartCase{"AForeignRamp", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = gammaRamp(0.6);
+              }, gammaRamp(0.6), false, false},
+    StartCase{"ATruncatedRecord", [] {
+                  recordOriginal(identityRamp());
+                  fake.files[recordFilePath()].resize(900);
+                  fake.display().ramp = computeRamp(identityRamp(), {-15, -15, -15});
+              }, computeRamp(identityRamp(), {-15, -15, -15}), false, false},
+    StartCase{"AnotherVersionsRecord", [] {
+                  recordOriginal(identityRamp());
+                  fake.files[recordFilePath()][4] = 9;
+                  fake.display().ramp = computeRamp(identityRamp(), {-15, -15, -15});
+              }, computeRamp(identityRamp(), {-15, -15, -15}), false, false},
+    StartCase{"ARecordOfAnotherDisplay", [] {
+                  fake.files[recordFilePath()] = encodeRecord({{"some other monitor", identityRamp()}});
+              }, calibrated, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Restarts, ACaptureThatFailsLeavesTheRecordForALaterStart) {
+    recordOriginal(identityRamp());
+    const std::vector<std::uint8_t> record = fake.files[recordFilePath()];
+    fake.display().ramp = computeRamp(identityRamp(), {-15, -15, -15});
+    fake.display().reads = false;
+    fake.wholeScreen.reads = false;
+
+    run(closes);
+
+    EXPECT_TRUE(fake.display().writes.empty());
+    EXPECT_EQ(fake.files[recordFilePath()], record);
+
+    fake.display().reads = true;  // the display can be read again
+    run(closes);
+    EXPECT_EQ(fake.display().ramp, identityRamp());
+    EXPECT_FALSE(recordExists());
+}
+
+TEST_F(Restarts, TheRecordIsWrittenOnceBeforeTheFirstAdjustedWrite) {
+    run([] {
+        EXPECT_EQ(loggedCount("replaceFile"), 0) << "an idle start writes no record";
+        userMovesSlider(redSlider, 40);
+        const std::vector<std::string> calls = loggedCalls({"replaceFile", "setDeviceGammaRamp"});
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0], "replaceFile") << "stored before the ramp changes";
+        for (int position = 0; position <= 100; position += 10) userMovesSlider(brightnessSlider, position);
+        userClicks(nightButton);
+        EXPECT_EQ(loggedCount("replaceFile"), 1) << "no disk write per adjustment";
+        EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
+                  (std::vector<RecordedDisplay>{{fake.display().key, calibrated}}));
+        closes();
+    });
+    EXPECT_FALSE(recordExists());
+}
+
+TEST_F(Restarts, ARestoreThatIsRefusedKeepsTheRecord) {
+    run([] {
+        userClicks(nightButton);
+        fake.display().refusesAll = true;
+        closes();
+    });
+    EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
+              (std::vector<RecordedDisplay>{{fake.display().key, calibrated}}));
+}
+
+TEST_F(Restarts, WithoutALocalDataFolderTheProgramStillAdjustsAndRestores) {
+    fake.localData.clear();
+    run([] {
+        userClicks(nightButton);
+        EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
+        closes();
+    });
+    EXPECT_EQ(fake.display().ramp, calibrated);
+    EXPECT_TRUE(fake.files.empty());
+}
+
+}  // namespace
