@@ -139,10 +139,12 @@ prepare_prefix() {
 }
 
 # start_wineserver STATE_DIR: a persistent server for the prefix, recorded by PID.
+# It runs in a session of its own: a Ctrl+C meant for the script must not end
+# the server under the programs that still have to close properly.
 start_wineserver() {
   local state=$1
   wine_environment "$state"
-  "$WINESERVER" -f -p </dev/null >"$state/wineserver.log" 2>&1 &
+  setsid "$WINESERVER" -f -p </dev/null >"$state/wineserver.log" 2>&1 &
   echo $! >"$state/wineserver.pid"
   sleep 0.2
 }
