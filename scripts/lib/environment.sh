@@ -8,6 +8,7 @@ PACKAGES=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
   xserver-xorg-core xserver-xorg-video-dummy x11-utils imagemagick fonts-wqy-zenhei
+  python3 unzip git
 )
 
 WINE64=/usr/lib/wine/wine64
