@@ -4,10 +4,11 @@
 # that PID.
 
 PACKAGES=(
-  cmake ninja-build g++ libgtest-dev libbenchmark-dev python3
+  cmake ninja-build g++ libgtest-dev libbenchmark-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
   xserver-xorg-core xserver-xorg-video-dummy x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
+  python3 unzip git
 )
 
 WINE64=/usr/lib/wine/wine64
@@ -144,10 +145,12 @@ prepare_prefix() {
 }
 
 # start_wineserver STATE_DIR: a persistent server for the prefix, recorded by PID.
+# It runs in a session of its own: a Ctrl+C meant for the script must not end
+# the server under the programs that still have to close properly.
 start_wineserver() {
   local state=$1
   wine_environment "$state"
-  "$WINESERVER" -f -p </dev/null >"$state/wineserver.log" 2>&1 &
+  setsid "$WINESERVER" -f -p </dev/null >"$state/wineserver.log" 2>&1 &
   echo $! >"$state/wineserver.pid"
   sleep 0.2
 }

@@ -1,0 +1,413 @@
+// The program measured side by side with two baselines written for the
+// benchmark, in one run under Wine on the same display:
+//  - start-up to idle and peak working set, against a bare window program and
+//    against a program with the same controls and no logic;
+//  - one brightness event (the slider moved and reported, synchronously),
+//    against the same event on the controls-only program and against one bare
+//    SetDeviceGammaRamp from here;
+//  - the idle cost: timers and display reads per minute, at neutral and with
+//    the Night preset applied, counted inside each program by bench_hook.dll.
+// Every figure is a median of several runs. It prints figures and ratios and
+// fails on none of them.
+//
+//   bench_driver PROGRAM BARE_WINDOW BARE_CONTROLS HOOK_DLL [--runs N] [--events N] [--idle SECONDS]
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_counters.h"
+
+namespace {
+
+using Ramp = std::array<WORD, 768>;
+
+double now() {
+    static LARGE_INTEGER frequency{};
+    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK findProcessWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// One started program: its process and its main window.
+class Program {
+public:
+    explicit Program(const std::wstring& exe) {
+        const std::wstring folder = exe.substr(0, exe.find_last_of(L"\\/"));
+        std::wstring commandLine = L"\"" + exe + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        const double start = now();
+        if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                            &startup, &process_)) {
+            std::fprintf(stderr, "cannot start %ls (error %lu)\n", exe.c_str(), GetLastError());
+            std::exit(1);
+        }
+        // Idle: the process waits for input and its main window is on the screen.
+        WaitForInputIdle(process_.hProcess, 30000);
+        WindowSearch search{process_.dwProcessId, nullptr};
+        for (const double end = now() + 30; !search.found && now() < end; Sleep(2))
+            EnumWindows(findProcessWindow, reinterpret_cast<LPARAM>(&search));
+        if (!search.found) {
+            std::fprintf(stderr, "no window from %ls\n", exe.c_str());
+            std::exit(1);
+        }
+        window_ = search.found;
+        startupSeconds_ = now() - start;
+    }
+
+    ~Program() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+        CloseHandle(process_.hProcess);
+        CloseHandle(process_.hThread);
+    }
+
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    HWND window() const { return window_; }
+    DWORD threadId() const { return GetWindowThreadProcessId(window_, nullptr); }
+    DWORD processId() const { return process_.dwProcessId; }
+    double startupSeconds() const { return startupSeconds_; }
+
+    double peakWorkingSetMiB() const {
+        PROCESS_MEMORY_COUNTERS counters{};
+        counters.cb = sizeof counters;
+        if (!GetProcessMemoryInfo(process_.hProcess, &counters, sizeof counters)) return 0;
+        return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+    }
+
+private:
+    PROCESS_INFORMATION process_{};
+    HWND window_ = nullptr;
+    double startupSeconds_ = 0;
+};
+
+struct ChildSearch {
+    const wchar_t* className;
+    const wchar_t* text;  // or nullptr
+    LRESULT rangeMaximum;  // trackbars: or -1
+    HWND found;
+};
+
+BOOL CALLBACK findChild(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<ChildSearch*>(parameter);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    if (lstrcmpiW(name, search->className) != 0) return TRUE;
+    if (search->text) {
+        wchar_t text[64] = {};
+        SendMessageW(window, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        if (lstrcmpW(text, search->text) != 0) return TRUE;
+    }
+    if (search->rangeMaximum >= 0 && SendMessageW(window, TBM_GETRANGEMAX, 0, 0) != search->rangeMaximum)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Controls are found by what they are, not by their ids: the brightness slider
+// is the trackbar that runs to 200, the Night preset the button that says so.
+HWND brightnessSlider(HWND window) {
+    ChildSearch search{TRACKBAR_CLASSW, nullptr, 200, nullptr};
+    EnumChildWindows(window, findChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND nightButton(HWND window) {
+    ChildSearch search{WC_BUTTONW, L"夜间模式", -1, nullptr};
+    EnumChildWindows(window, findChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+Ramp readRamp() {
+    Ramp ramp{};
+    HDC screen = GetDC(nullptr);
+    GetDeviceGammaRamp(screen, ramp.data());
+    ReleaseDC(nullptr, screen);
+    return ramp;
+}
+
+void writeRamp(Ramp ramp) {
+    HDC screen = GetDC(nullptr);
+    SetDeviceGammaRamp(screen, ramp.data());
+    ReleaseDC(nullptr, screen);
+}
+
+// The slider positions the events go through: all darker than the middle, as
+// Wine refuses ramps with a lifted black level, and each a change.
+int eventPosition(int event) {
+    return 99 - event % 40;
+}
+
+// Moves the slider and reports it to its window the way the trackbar does,
+// both synchronously: the time covers everything the window does about it.
+double microsecondsPerSliderEvent(HWND slider, int events) {
+    HWND parent = GetParent(slider);
+    const double start = now();
+    for (int event = 0; event < events; ++event) {
+        const int position = eventPosition(event);
+        SendMessageW(slider, TBM_SETPOS, TRUE, position);
+        SendMessageW(parent, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(slider));
+    }
+    return (now() - start) * 1e6 / events;
+}
+
+// The same ramps as the program writes for those positions, one bare call each.
+double microsecondsPerBareRampWrite(const Ramp& captured, int events) {
+    std::vector<Ramp> ramps(40);
+    for (int event = 0; event < 40; ++event) {
+        const int offset = (eventPosition(event) - 100) / 2;
+        for (size_t i = 0; i < captured.size(); ++i) ramps[event][i] = static_cast<WORD>(captured[i] * (100 + offset) / 100);
+    }
+    HDC screen = GetDC(nullptr);
+    const double start = now();
+    for (int event = 0; event < events; ++event) SetDeviceGammaRamp(screen, ramps[event % 40].data());
+    const double elapsed = now() - start;
+    SetDeviceGammaRamp(screen, const_cast<WORD*>(captured.data()));
+    ReleaseDC(nullptr, screen);
+    return elapsed * 1e6 / events;
+}
+
+// The counting hook inside each program, read through the shared mapping.
+class IdleCounters {
+public:
+    explicit IdleCounters(const std::wstring& hookDll) {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(BenchCounters),
+                                      benchCountersName);
+        counters_ = static_cast<BenchCounters*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        ZeroMemory(counters_, sizeof *counters_);
+        dll_ = LoadLibraryW(hookDll.c_str());
+        hook_ = dll_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll_, "benchGetMessageHook")))
+                     : nullptr;
+        if (!hook_) {
+            std::fprintf(stderr, "cannot load %ls\n", hookDll.c_str());
+            std::exit(1);
+        }
+    }
+
+    ~IdleCounters() {
+        for (HHOOK hook : hooks_) UnhookWindowsHookEx(hook);
+        UnmapViewOfFile(counters_);
+        CloseHandle(mapping_);
+    }
+
+    IdleCounters(const IdleCounters&) = delete;
+    IdleCounters& operator=(const IdleCounters&) = delete;
+
+    // The DLL loads into the program at the first message its thread takes.
+    bool hook(const Program& program) {
+        HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, hook_, dll_, program.threadId());
+        if (!hook) return false;
+        hooks_.push_back(hook);
+        for (const double end = now() + 10; now() < end; Sleep(50)) {
+            PostMessageW(program.window(), WM_NULL, 0, 0);
+            if (const BenchSlot* slot = slotOf(program.processId()); slot && slot->installed) return true;
+        }
+        return false;
+    }
+
+    void reset() {
+        for (BenchSlot& slot : counters_->slots) {
+            InterlockedExchange(&slot.timers, 0);
+            InterlockedExchange(&slot.rampReads, 0);
+            InterlockedExchange(&slot.rampWrites, 0);
+        }
+    }
+
+    const BenchSlot* slotOf(DWORD processId) const {
+        for (const BenchSlot& slot : counters_->slots)
+            if (slot.processId == static_cast<LONG>(processId)) return &slot;
+        return nullptr;
+    }
+
+private:
+    HANDLE mapping_ = nullptr;
+    BenchCounters* counters_ = nullptr;
+    HMODULE dll_ = nullptr;
+    HOOKPROC hook_ = nullptr;
+    std::vector<HHOOK> hooks_;
+};
+
+struct IdleFigures {
+    double timers = -1, reads = -1, writes = -1;  // per minute; -1: not counted
+};
+
+IdleFigures perMinute(const BenchSlot* slot, int seconds) {
+    if (!slot || !slot->installed) return {};
+    const double scale = 60.0 / seconds;
+    return {slot->timers * scale, slot->rampReads * scale, slot->rampWrites * scale};
+}
+
+void printIdleRow(const char* name, const IdleFigures& figures) {
+    if (figures.timers < 0) {
+        std::printf("    %-16s %10s %14s %15s\n", name, "n/a", "n/a", "n/a");
+    } else {
+        std::printf("    %-16s %10.1f %14.1f %15.1f\n", name, figures.timers, figures.reads, figures.writes);
+    }
+}
+
+double ratio(double a, double b) {
+    return b > 0 ? a / b : 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 5) {
+        std::fputs("usage: bench_driver PROGRAM BARE_WINDOW BARE_CONTROLS HOOK_DLL [--runs N] [--events N] "
+                   "[--idle SECONDS]\n",
+                   stderr);
+        return 64;
+    }
+    const std::wstring programExe = argv[1], bareWindowExe = argv[2], bareControlsExe = argv[3], hookDll = argv[4];
+    int runs = 5, events = 200, idleSeconds = 60;
+    for (int i = 5; i + 1 < argc; i += 2) {
+        const std::wstring option = argv[i];
+        const int value = std::max(1, _wtoi(argv[i + 1]));
+        if (option == L"--runs") runs = value;
+        if (option == L"--events") events = value;
+        if (option == L"--idle") idleSeconds = value;
+    }
+    std::printf("medians of %d runs; %d brightness events a run; %d s idle at neutral and %d s adjusted\n\n", runs,
+                events, idleSeconds, idleSeconds);
+    std::fflush(stdout);
+
+    // Start-up to idle and peak working set, the three programs in turn.
+    const std::wstring* exes[3] = {&bareWindowExe, &bareControlsExe, &programExe};
+    std::vector<double> startup[3], memory[3];
+    for (const std::wstring* exe : exes) Program warmUp(*exe);  // the first start of each loads the files
+    for (int run = 0; run < runs; ++run) {
+        for (int which = 0; which < 3; ++which) {
+            Program program(*exes[which]);
+            Sleep(1000);  // settled: what it holds after start-up, not during it
+            startup[which].push_back(program.startupSeconds() * 1000);
+            memory[which].push_back(program.peakWorkingSetMiB());
+        }
+    }
+    double startupMs[3], memoryMiB[3];
+    for (int which = 0; which < 3; ++which) {
+        startupMs[which] = median(startup[which]);
+        memoryMiB[which] = median(memory[which]);
+    }
+    std::printf("start-up to idle and peak working set\n");
+    std::printf("    %-16s %14s %12s %12s\n", "", "bare window", "bare controls", "program");
+    std::printf("    %-16s %11.1f ms %10.1f ms %9.1f ms   program/bare controls %.2fx, program/bare window %.2fx\n",
+                "start-up", startupMs[0], startupMs[1], startupMs[2], ratio(startupMs[2], startupMs[1]),
+                ratio(startupMs[2], startupMs[0]));
+    std::printf("    %-16s %10.1f MiB %9.1f MiB %8.1f MiB   program/bare controls %.2fx, program/bare window %.2fx\n\n",
+                "peak working set", memoryMiB[0], memoryMiB[1], memoryMiB[2], ratio(memoryMiB[2], memoryMiB[1]),
+                ratio(memoryMiB[2], memoryMiB[0]));
+    std::fflush(stdout);
+
+    // One brightness event.
+    const Ramp before = readRamp();
+    std::vector<double> programEvent, controlsEvent, bareWrite;
+    {
+        Program program(programExe);
+        Program controls(bareControlsExe);
+        HWND programSlider = brightnessSlider(program.window());
+        HWND controlsSlider = brightnessSlider(controls.window());
+        if (!programSlider || !controlsSlider) {
+            std::fputs("no brightness slider found\n", stderr);
+            return 1;
+        }
+        for (int run = 0; run < runs; ++run) {
+            programEvent.push_back(microsecondsPerSliderEvent(programSlider, events));
+            controlsEvent.push_back(microsecondsPerSliderEvent(controlsSlider, events));
+            bareWrite.push_back(microsecondsPerBareRampWrite(before, events));
+        }
+        // The program puts its captured ramp back as it closes.
+    }
+    const double eventProgram = median(programEvent), eventControls = median(controlsEvent),
+                 eventBare = median(bareWrite);
+    std::printf("one brightness event (slider moved and reported, synchronously)\n");
+    std::printf("    program %.1f us, bare controls %.1f us, one bare SetDeviceGammaRamp %.1f us\n", eventProgram,
+                eventControls, eventBare);
+    std::printf("    program/bare SetDeviceGammaRamp %.2fx, program/bare controls %.2fx\n", ratio(eventProgram, eventBare),
+                ratio(eventProgram, eventControls));
+    // Both programs pay the same two messages across processes; the rest is the program's own work.
+    std::printf("    the program's own part (program - bare controls) %.1f us = %.2fx one bare SetDeviceGammaRamp\n\n",
+                eventProgram - eventControls, ratio(eventProgram - eventControls, eventBare));
+    std::fflush(stdout);
+
+    // The idle cost, counted inside each program.
+    IdleFigures neutral[3], adjusted[3];
+    bool nightApplied = false;
+    std::string counterCheck;
+    {
+        IdleCounters counters(hookDll);
+        Program bareWindow(bareWindowExe), bareControls(bareControlsExe), program(programExe);
+        const Program* all[3] = {&bareWindow, &bareControls, &program};
+        for (const Program* each : all)
+            if (!counters.hook(*each)) std::fputs("a program could not be hooked; its counts show n/a\n", stderr);
+        Sleep(2000);
+        counters.reset();
+        Sleep(static_cast<DWORD>(idleSeconds) * 1000);
+        for (int which = 0; which < 3; ++which) neutral[which] = perMinute(counters.slotOf(all[which]->processId()), idleSeconds);
+
+        // The counting itself, checked where the answer is known: timer messages
+        // posted to the bare window, and the ramp write of the Night click.
+        counters.reset();
+        constexpr int postedTimers = 3;
+        for (int i = 0; i < postedTimers; ++i) PostMessageW(bareWindow.window(), WM_TIMER, 0xBE4C, 0);
+        const Ramp neutralRamp = readRamp();
+        if (HWND night = nightButton(program.window())) SendMessageW(night, BM_CLICK, 0, 0);
+        Sleep(500);
+        nightApplied = readRamp() != neutralRamp;
+        const BenchSlot* bareSlot = counters.slotOf(bareWindow.processId());
+        const BenchSlot* programSlot = counters.slotOf(program.processId());
+        counterCheck = "counting checked: " + std::to_string(bareSlot ? bareSlot->timers : 0) + " of " +
+                       std::to_string(postedTimers) + " timer messages posted to the bare window seen, " +
+                       std::to_string(programSlot ? programSlot->rampWrites : 0) +
+                       " display write(s) seen for the Night click";
+        counters.reset();
+        Sleep(static_cast<DWORD>(idleSeconds) * 1000);
+        for (int which = 0; which < 3; ++which) adjusted[which] = perMinute(counters.slotOf(all[which]->processId()), idleSeconds);
+    }
+    const char* names[3] = {"bare window", "bare controls", "program"};
+    std::printf("idle, per minute        %10s %14s %15s\n", "timers", "display reads", "display writes");
+    std::printf("  at neutral\n");
+    for (int which = 0; which < 3; ++which) printIdleRow(names[which], neutral[which]);
+    std::printf("  Night preset applied%s\n", nightApplied ? "" : " (NOT: the display did not change)");
+    for (int which = 0; which < 3; ++which) printIdleRow(names[which], adjusted[which]);
+    std::printf("  %s\n\n", counterCheck.c_str());
+
+    std::printf("summary: start-up %.2fx bare controls (%.2fx bare window), peak working set %.2fx (%.2fx), "
+                "brightness event %.2fx one bare SetDeviceGammaRamp, idle %.1f timers + %.1f display reads/min at "
+                "neutral, %.1f + %.1f adjusted\n",
+                ratio(startupMs[2], startupMs[1]), ratio(startupMs[2], startupMs[0]), ratio(memoryMiB[2], memoryMiB[1]),
+                ratio(memoryMiB[2], memoryMiB[0]), ratio(eventProgram, eventBare), neutral[2].timers, neutral[2].reads,
+                adjusted[2].timers, adjusted[2].reads);
+    writeRamp(before);
+    return 0;
+}
