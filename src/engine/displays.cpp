@@ -1,10 +1,10 @@
 #include "engine/displays.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "engine/display_context.h"
 #include "engine/recovery.h"
+#include "platform/crash.h"
 #include "platform/storage.h"
 
 namespace {
@@ -27,11 +27,16 @@ std::vector<DisplayDevice> distinctDevices(std::vector<DisplayDevice> devices) {
     return distinct;
 }
 
+std::string keyOf(const DisplayDevice& device) {
+    return device.key.empty() ? device.name : device.key;
+}
+
 // Its own ramp: usable only when read and not all zero.
 Display firstSight(const DisplayDevice& device) {
     Display display;
-    display.key = device.key.empty() ? device.name : device.key;
+    display.key = keyOf(device);
     display.name = device.name;
+    display.primary = device.primary;
     display.present = true;
     display.usable = readDisplay(display, display.original) && !isAllZero(display.original);
     if (!display.usable) display.original = {};
@@ -40,12 +45,21 @@ Display firstSight(const DisplayDevice& device) {
     return display;
 }
 
-bool writeAndReadBack(const Display& display, const GammaRamp& ramp, GammaRamp& readBack) {
+enum class Attempt { taken, refused };
+
+// One write and the read that checks it; what was read is what it shows now.
+Attempt writeAndCheck(Display& display, const GammaRamp& ramp) {
     ScopedDisplayContext context(display.name);
-    if (!context) return false;
+    if (!context) return Attempt::refused;
     const bool accepted = setDeviceGammaRamp(context.get(), ramp.data());
-    const bool read = getDeviceGammaRamp(context.get(), readBack.data());
-    return accepted && read && sameOnDisplay(readBack, ramp);
+    GammaRamp readBack{};
+    if (!getDeviceGammaRamp(context.get(), readBack.data())) {
+        if (!accepted) return Attempt::refused;
+        display.shown = ramp;
+        return Attempt::taken;
+    }
+    display.shown = readBack;
+    return accepted && sameOnDisplay(readBack, ramp) ? Attempt::taken : Attempt::refused;
 }
 
 void retarget(DisplaySet& set) {
@@ -69,13 +83,16 @@ void captureDisplays(DisplaySet& set) {
     for (const DisplayDevice& device : distinctDevices(listDisplays())) set.displays.push_back(firstSight(device));
     const bool anyUsable = std::any_of(set.displays.begin(), set.displays.end(),
                                        [](const Display& display) { return display.usable; });
-    if (anyUsable) return;
-    // Some desktops enumerate nothing that can be read; the desktop's own
-    // context may still reach the display.
-    set.displays.clear();
-    set.wholeScreenOnly = true;
-    set.displays.push_back(firstSight(DisplayDevice{}));
-    set.displays.back().key.clear();
+    if (!anyUsable) {
+        // Some desktops enumerate nothing that can be read; the desktop's own
+        // context may still reach the display.
+        set.displays.clear();
+        set.wholeScreenOnly = true;
+        DisplayDevice wholeScreen;
+        wholeScreen.primary = true;
+        set.displays.push_back(firstSight(wholeScreen));
+    }
+    keepOriginalsForCrash(set);
 }
 
 WriteOutcome writeTarget(DisplaySet& set, Display& display) {
@@ -87,31 +104,23 @@ WriteOutcome writeTarget(DisplaySet& set, Display& display) {
         display.everAdjusted = true;
     }
 
-    GammaRamp readBack{};
     const bool outsideBand = !withinAcceptedBand(wanted);
     // The display's own ramp is always tried as it is: it may have been put
     // there by a way that is not bound to the band.
     const bool straightToTheBand = display.bandOnly && outsideBand && wanted != display.original;
     if (!straightToTheBand) {
-        if (writeAndReadBack(display, wanted, readBack)) {
-            display.shown = wanted;
-            return WriteOutcome::taken;
-        }
+        if (writeAndCheck(display, wanted) == Attempt::taken) return WriteOutcome::taken;
         if (!outsideBand) {
             display.refused = true;
-            display.shown = readBack;
             return WriteOutcome::refused;
         }
     }
     // As much of the adjustment as Windows allows, instead of nothing.
-    const GammaRamp inBand = nearestAcceptedRamp(wanted);
-    if (writeAndReadBack(display, inBand, readBack)) {
+    if (writeAndCheck(display, nearestAcceptedRamp(wanted)) == Attempt::taken) {
         display.bandOnly = true;
-        display.shown = inBand;
         return WriteOutcome::takenInBand;
     }
     display.refused = true;
-    display.shown = readBack;
     return WriteOutcome::refused;
 }
 
@@ -127,7 +136,7 @@ void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
         display.target = computeRamp(display.original, offsets);
         display.settled = false;
     }
-    if (!set.keeper.paused) {
+    if (!paused(set.keeper)) {
         for (Display& display : set.displays) {
             if (display.usable && display.present) writeTarget(set, display);
         }
@@ -154,14 +163,12 @@ void restoreDisplays(DisplaySet& set) {
     set.recordCurrent = false;
 }
 
-void restoreDisplaysAfterCrash(const DisplaySet& set) noexcept {
+void keepOriginalsForCrash(const DisplaySet& set) {
+    std::vector<RampToRestore> ramps;
     for (const Display& display : set.displays) {
-        if (!display.usable || !display.present) continue;
-        DisplayContext context = openDisplay(display.name);
-        if (!context) continue;
-        setDeviceGammaRamp(context, display.original.data());
-        closeDisplay(display.name, context);
+        if (display.usable && display.present) ramps.push_back({display.name, display.original});
     }
+    keepRampsForCrash(ramps);
 }
 
 void refreshDisplays(DisplaySet& set) {
@@ -175,46 +182,52 @@ void refreshDisplays(DisplaySet& set) {
     }
     std::vector<std::size_t> showingOwnRamp;
     for (const DisplayDevice& device : devices) {
-        const std::string key = device.key.empty() ? device.name : device.key;
+        const std::string key = keyOf(device);
         Display* display = findByKey(set, key);
-        std::optional<GammaRamp> recorded;
         if (display) {
             display->name = device.name;
+            display->primary = device.primary;
             display->present = true;
             if (std::find(presentBefore.begin(), presentBefore.end(), key) != presentBefore.end()) continue;
-            recorded = display->original;  // back after an absence
-        } else {
-            set.displays.push_back(firstSight(device));
-            display = &set.displays.back();
-            set.recordCurrent = false;
-            auto carried = std::find_if(set.carried.begin(), set.carried.end(),
-                                        [&](const RecordedDisplay& entry) { return entry.key == key; });
-            if (carried != set.carried.end()) {
-                recorded = carried->original;
-                set.carried.erase(carried);
+            // Back after an absence: it keeps its original, whatever Windows
+            // put on it meanwhile, and gets it back at close.
+            display->settled = false;
+            GammaRamp now{};
+            if (display->usable && readDisplay(*display, now)) {
+                display->shown = now;
+                if (classifyShownRamp(display->original, now) == ShownRamp::ownAdjustment)
+                    showingOwnRamp.push_back(static_cast<std::size_t>(display - set.displays.data()));
             }
+            continue;
         }
+        set.displays.push_back(firstSight(device));
+        display = &set.displays.back();
         display->settled = false;
-        GammaRamp now{};
-        if (!recorded || !display->usable || !readDisplay(*display, now)) continue;
-        // The original, or the program's own ramp, keep the recorded original;
-        // anything else is the display's original from now on.
-        display->shown = now;
-        switch (classifyShownRamp(*recorded, now)) {
-        case ShownRamp::original: display->original = *recorded; break;
+        set.recordCurrent = false;
+        // A display recorded by an earlier run that was killed: judged as at start.
+        auto carried = std::find_if(set.carried.begin(), set.carried.end(),
+                                    [&](const RecordedDisplay& entry) { return entry.key == key; });
+        if (carried == set.carried.end()) continue;
+        const RecordedDisplay recorded = *carried;
+        set.carried.erase(carried);
+        if (!display->usable) {
+            set.carried.push_back(recorded);
+            continue;
+        }
+        switch (classifyShownRamp(recorded.original, display->original)) {
+        case ShownRamp::original: display->original = recorded.original; break;
         case ShownRamp::ownAdjustment:
-            display->original = *recorded;
-            showingOwnRamp.push_back(static_cast<std::size_t>(display - set.displays.data()));
+            display->original = recorded.original;
+            display->everAdjusted = true;
+            showingOwnRamp.push_back(set.displays.size() - 1);
             break;
-        case ShownRamp::foreign:
-            display->original = now;
-            set.recordCurrent = false;
-            break;
+        case ShownRamp::foreign: break;  // another program's since: its own now
         }
     }
     retarget(set);
+    keepOriginalsForCrash(set);
     // A ramp the program left must not outlast the adjustment that made it.
-    if (set.keeper.paused) return;
+    if (paused(set.keeper)) return;
     for (std::size_t index : showingOwnRamp) {
         Display& display = set.displays[index];
         if (!sameOnDisplay(display.shown, display.target)) writeTarget(set, display);

@@ -11,6 +11,7 @@
 struct Display {
     std::string key;      // stable across boots and plug events; empty for the whole screen
     std::string name;     // its device name at the last enumeration; empty for the whole screen
+    bool primary = false;  // the one the whole screen's context reaches
     GammaRamp original{};  // its own ramp, from before the program changed it
     GammaRamp target{};    // what the current offsets ask of it
     GammaRamp shown{};     // what it took at the last write, or kept when it refused
@@ -19,7 +20,7 @@ struct Display {
     bool settled = true;   // the target has been tried since it last changed
     bool refused = false;  // that try was refused, also inside the accepted band
     bool bandOnly = false;  // refuses ramps outside the band: they go there directly
-    bool everAdjusted = false;  // has been written something other than its own ramp
+    bool everAdjusted = false;  // may show a ramp of the program's own: written one, or found one
 };
 
 // A display's original as kept on disk for after a kill, by its key.
@@ -57,12 +58,12 @@ bool isAdjusted(const DisplaySet& set);
 // only what could not be restored, and goes when that is nothing.
 void restoreDisplays(DisplaySet& set);
 
-// The last thing before a crash ends the process: originals back, nothing else.
-void restoreDisplaysAfterCrash(const DisplaySet& set) noexcept;
-
 // Enumerates again: a new display's current ramp is its original and it gets
-// the current adjustment; a display that went away keeps its record.
+// the current adjustment; a display that went away keeps its original.
 void refreshDisplays(DisplaySet& set);
+
+// What a crash writes back: the originals of the displays present now.
+void keepOriginalsForCrash(const DisplaySet& set);
 
 // Reads what the display shows now; false when it cannot be read.
 bool readDisplay(const Display& display, GammaRamp& ramp);
@@ -71,5 +72,6 @@ enum class WriteOutcome { taken, takenInBand, refused };
 // Writes the display's target and reads it back. When it was refused (FALSE,
 // or a read-back that differs) the nearest ramp inside the band Windows
 // accepts is written instead and checked again; if that is refused too, the
-// display is left as it was. Never more than that.
+// display is left as it was. Never more than that. A display that cannot be
+// read back is taken at its word.
 WriteOutcome writeTarget(DisplaySet& set, Display& display);

@@ -21,7 +21,7 @@ bool owed(const Display& display) {
 }
 
 bool keeping(const DisplaySet& set) {
-    return isAdjusted(set) && !set.keeper.paused && !set.keeper.gaveUp;
+    return isAdjusted(set) && !paused(set.keeper) && !set.keeper.gaveUp;
 }
 
 void stopTimerIfRunning(bool& running, int timer) {
@@ -78,8 +78,9 @@ bool anyDisplayBehind(const DisplaySet& set) {
 // After an event: a look now, then again after each of the re-check delays.
 void afterEvent(DisplaySet& set) {
     KeeperState& keeper = set.keeper;
-    if (keeper.paused || keeper.gaveUp) return;
+    if (paused(keeper) || keeper.gaveUp) return;
     if (!isAdjusted(set)) {
+        runWatchdogWhileKeeping(set);  // the last adjusted display may just have gone
         if (anyDisplayBehind(set)) look(set, Look::afterEvent);
         return;
     }
@@ -120,16 +121,24 @@ void onDisplaysWoke(DisplaySet& set) {
     afterEvent(set);
 }
 
-void onSessionPaused(DisplaySet& set) {
-    set.keeper.paused = true;
-    runWatchdogWhileKeeping(set);
-}
-
-void onSessionResumed(DisplaySet& set) {
-    set.keeper.paused = false;
+void onSessionChanged(DisplaySet& set, SessionChange change) {
+    KeeperState& keeper = set.keeper;
+    const bool wasPaused = paused(keeper);
+    switch (change) {
+    case SessionChange::locked: keeper.locked = true; break;
+    case SessionChange::unlocked: keeper.locked = false; break;
+    case SessionChange::disconnected: keeper.disconnected = true; break;
+    case SessionChange::connected: keeper.disconnected = false; break;
+    }
+    if (paused(keeper)) {
+        runWatchdogWhileKeeping(set);
+        return;
+    }
     // What was asked while nothing could be written, also a return to neutral.
-    for (Display& display : set.displays) {
-        if (display.usable && display.present && owed(display)) writeTarget(set, display);
+    if (wasPaused) {
+        for (Display& display : set.displays) {
+            if (display.usable && display.present && owed(display)) writeTarget(set, display);
+        }
     }
     afterEvent(set);
 }

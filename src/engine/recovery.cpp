@@ -58,9 +58,12 @@ bool rowsMatch(const GammaRamp& a, const GammaRamp& b, int row) {
     return true;
 }
 
-Display* usableByKey(DisplaySet& set, const std::string& key) {
+// The display a record entry stands for. An entry made while the whole
+// screen stood in (no key) is the display that context reaches: the primary one.
+Display* usableDisplayOf(DisplaySet& set, const std::string& key) {
     for (Display& display : set.displays) {
-        if (display.key == key && display.usable && display.present) return &display;
+        if (!display.usable || !display.present) continue;
+        if (display.key == key || (key.empty() && display.primary)) return &display;
     }
     return nullptr;
 }
@@ -120,9 +123,10 @@ ShownRamp classifyShownRamp(const GammaRamp& recordedOriginal, const GammaRamp& 
         allOriginal = false;
         bool matched = false;
         for (int offset = -strongest; offset <= strongest && !matched; ++offset) {
-            if (offset == 0) continue;
+            // At 0 only the band's form: a restore that got no further than the band.
             const GammaRamp candidate = computeRamp(recordedOriginal, {offset, offset, offset});
-            matched = rowsMatch(candidate, shown, row) || rowsMatch(nearestAcceptedRamp(candidate), shown, row);
+            matched = (offset != 0 && rowsMatch(candidate, shown, row)) ||
+                      rowsMatch(nearestAcceptedRamp(candidate), shown, row);
         }
         if (!matched) return ShownRamp::foreign;
     }
@@ -142,7 +146,7 @@ void recoverFromRecord(DisplaySet& set) {
     }
     std::vector<Display*> leftovers;
     for (const RecordedDisplay& entry : *recorded) {
-        Display* display = usableByKey(set, entry.key);
+        Display* display = usableDisplayOf(set, entry.key);
         if (!display) {
             set.carried.push_back(entry);  // not here, or not readable: judged when it is
             continue;
@@ -151,6 +155,7 @@ void recoverFromRecord(DisplaySet& set) {
         case ShownRamp::original: display->original = entry.original; break;
         case ShownRamp::ownAdjustment:
             display->original = entry.original;
+            display->everAdjusted = true;  // its record goes only once it is back
             leftovers.push_back(display);
             break;
         case ShownRamp::foreign: break;  // another program's ramp since: the display's own now
@@ -158,6 +163,7 @@ void recoverFromRecord(DisplaySet& set) {
         display->target = display->original;
     }
     set.recordCurrent = false;
+    keepOriginalsForCrash(set);
     if (leftovers.empty()) {
         if (set.carried.empty()) {
             removeFile(set.recordPath);

@@ -10,6 +10,7 @@
 struct DisplayDevice {
     std::string key;   // stable across boots and plug events (the device interface name)
     std::string name;  // the device name of this session, as \\.\DISPLAY1
+    bool primary = false;
 };
 
 // The displays of the desktop as enumerated now; empty when that gives nothing.

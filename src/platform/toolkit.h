@@ -21,8 +21,7 @@ enum class Event : std::uint8_t {
     timer,             // main window; argument: the timer
     displaysChanged,   // main window: a display came, went or changed its mode
     displaysWoke,      // main window: resumed from sleep, or a display turned on
-    sessionPaused,     // main window: the session was locked or disconnected
-    sessionResumed,    // main window: the session was unlocked or connected
+    sessionChanged,    // main window; argument: a SessionChange
     showRequested,     // main window: another start of the program asks it to come forward
 };
 
@@ -44,6 +43,9 @@ constexpr EventSource sourceOf(MenuItem item) {
 
 // Where the toolkit delivers each event, on its one thread.
 using EventSink = void (*)(EventSource source, Event event, int argument);
+
+// What happened to the user's session.
+enum class SessionChange : int { locked, unlocked, disconnected, connected };
 
 // Pointer gestures on the tray icon, as the toolkit reports them.
 enum class TrayGesture : int { click = 1, doubleClick = 2, contextMenu = 3 };

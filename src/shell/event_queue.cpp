@@ -1,9 +1,23 @@
 #include "shell/event_queue.h"
 
+#include <algorithm>
+
 #include "shell/bindings.h"
 #include "shell/program_state.h"
 
 namespace {
+
+// Events that mean the same however often they come: while a handler waits,
+// one of each is enough. A timer that fires every half second while a message
+// box stays open overnight must not leave thousands of looks behind it.
+bool alreadyWaiting(const EventQueue& queue, const RaisedEvent& raised) {
+    const bool repeats = raised.event == Event::timer || raised.event == Event::displaysChanged ||
+                         raised.event == Event::displaysWoke;
+    return repeats && std::any_of(queue.waiting.begin(), queue.waiting.end(), [&](const RaisedEvent& other) {
+               return other.source == raised.source && other.event == raised.event &&
+                      other.argument == raised.argument;
+           });
+}
 
 void run(ProgramState& state, const RaisedEvent& raised) {
     ++state.events.handlersRunning;
@@ -26,7 +40,8 @@ void raiseEvent(EventSource source, Event event, int argument) {
         return;
     }
     if (queue.handlersRunning > 0) {
-        queue.waiting.push_back({source, event, argument});
+        const RaisedEvent raised{source, event, argument};
+        if (!alreadyWaiting(queue, raised)) queue.waiting.push_back(raised);
         return;
     }
     run(state, {source, event, argument});

@@ -60,7 +60,7 @@ void programEntry() {
         exitProgram(0);
         return;
     }
-    atCrash([] { restoreDisplaysAfterCrash(programState().displays); });
+    restoreRampsOnCrash();
     loadMainWindow(mainWindowLayout, raiseEvent);
     runMessageLoop();
     exitProgram(0);
@@ -77,9 +77,11 @@ void onMainWindowCreated(ProgramState& state) {
     createDesktopShortcut(getTitle());
 }
 
+// The displays first: a settings file on a slow or lost drive must not keep
+// the screen adjusted while Windows ends the session.
 void onMainWindowDestroyed(ProgramState& state) {
-    saveOptionFlags();
     restoreDisplays(state.displays);
+    saveOptionFlags();
 }
 
 void onShowRequested() {

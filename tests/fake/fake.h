@@ -35,6 +35,8 @@ struct FakeDisplay {
     std::string key;   // stable interface name
     std::string name;  // \\.\DISPLAYn; empty for the whole screen
     GammaRamp ramp{};  // what it shows now
+    bool connected = true;          // enumerated, and reachable by its name
+    bool keepsEightBits = false;    // stores the high byte of each entry, as most hardware does
     bool opens = true;              // a device context can be had
     bool reads = true;              // its ramp can be read
     bool refusesAll = false;        // keeps its ramp at every write
@@ -101,7 +103,8 @@ struct FakePlatform {
 
     // Other instances and crashes.
     bool anotherInstanceRunning = false;
-    void (*crashRoutine)() = nullptr;
+    bool crashHandlerInstalled = false;
+    std::vector<std::pair<std::string, GammaRamp>> rampsKeptForCrash;  // display name, ramp
 
     // The program's run.
     std::function<void()> userSession;  // what the user does while the message loop runs
@@ -144,7 +147,8 @@ void userPressesHotkey(int modifiers, int key);
 void advanceClock(std::uint64_t milliseconds);
 // Another program puts its own ramp on a display.
 void otherProgramWrites(FakeDisplay& display, const GammaRamp& ramp);
-// An unhandled exception reaches the top of the program.
+// An unhandled exception reaches the top of the program: the crash handler
+// writes the ramps kept for it, if it was installed.
 void crashProgram();
 
 // Ramps for tests: 257 * i per row, and a gamma curve.

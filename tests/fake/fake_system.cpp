@@ -1,4 +1,6 @@
 // The fake's displays, files, clock, timers, other instances and crashes.
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,7 +21,7 @@ namespace {
 FakeDisplay* displayNamed(const std::string& name) {
     if (name.empty()) return &fake.wholeScreen;
     for (FakeDisplay& display : fake.displays) {
-        if (display.name == name) return &display;
+        if (display.name == name && display.connected) return &display;
     }
     return nullptr;
 }
@@ -56,7 +58,10 @@ std::string recordFilePath() {
 std::vector<DisplayDevice> listDisplays() {
     record("listDisplays");
     std::vector<DisplayDevice> devices;
-    for (const FakeDisplay& display : fake.displays) devices.push_back({display.key, display.name});
+    for (std::size_t i = 0; i < fake.displays.size(); ++i) {
+        const FakeDisplay& display = fake.displays[i];
+        if (display.connected) devices.push_back({display.key, display.name, i == 0});
+    }
     return devices;
 }
 
@@ -70,6 +75,8 @@ DisplayContext openDisplay(const std::string& name) {
 
 void closeDisplay(const std::string& name, DisplayContext context) {
     record("closeDisplay(" + name + ")");
+    // The name tells which way the context is given back; it must be its own.
+    if (context && context != displayNamed(name)) ADD_FAILURE() << "a context closed as " << name << "'s is another's";
     if (context) --fake.contextsHeld;
 }
 
@@ -91,6 +98,9 @@ bool setDeviceGammaRamp(DisplayContext context, const std::uint16_t* entries) {
     const bool refused = display->refusesAll || (display->refusesOutsideBand && !withinAcceptedBand(ramp));
     if (refused) return display->refusesSilently;
     display->ramp = ramp;
+    if (display->keepsEightBits) {
+        for (std::uint16_t& entry : display->ramp) entry = static_cast<std::uint16_t>((entry >> 8) * 257);
+    }
     return true;
 }
 
@@ -167,11 +177,22 @@ bool showRunningInstance() {
     return fake.anotherInstanceRunning;
 }
 
-void atCrash(void (*routine)()) {
-    record("atCrash");
-    fake.crashRoutine = routine;
+void keepRampsForCrash(const std::vector<RampToRestore>& ramps) {
+    fake.rampsKeptForCrash.clear();
+    for (const RampToRestore& ramp : ramps) fake.rampsKeptForCrash.emplace_back(ramp.displayName, ramp.ramp);
+}
+
+void restoreRampsOnCrash() {
+    record("restoreRampsOnCrash");
+    fake.crashHandlerInstalled = true;
 }
 
 void crashProgram() {
-    if (fake.crashRoutine) fake.crashRoutine();
+    if (!fake.crashHandlerInstalled) return;
+    for (const auto& [name, ramp] : fake.rampsKeptForCrash) {
+        DisplayContext context = openDisplay(name);
+        if (!context) continue;
+        setDeviceGammaRamp(context, ramp.data());
+        closeDisplay(name, context);
+    }
 }

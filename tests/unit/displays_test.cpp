@@ -97,6 +97,7 @@ TEST_P(FailedCaptures, WithNothingReadableNothingIsEverWritten) {
     breakDisplay(fake.display(0));
     breakDisplay(fake.wholeScreen);
     captureDisplays(set);
+    for (FakeDisplay* display : {&fake.display(0), &fake.wholeScreen}) display->opens = display->reads = true;
 
     applyOffsets(set, {-50, 10, 20});
     restoreDisplays(set);
@@ -128,6 +129,7 @@ TEST_P(WholeScreenFallback, TheWholeScreenStandsInWhenNoDisplayIsUsable) {
     fake.wholeScreen.ramp = gammaRamp(1.25);
     GetParam().breakEnumeration();
     captureDisplays(set);
+    for (FakeDisplay& display : fake.displays) display.opens = true;  // reachable now: still not used
 
     applyOffsets(set, {-15, -15, -15});
     EXPECT_EQ(fake.wholeScreen.ramp, computeRamp(gammaRamp(1.25), {-15, -15, -15}));
@@ -183,11 +185,12 @@ TEST_P(RefusedWrites, AreFoundByReadingBackAndGetAsMuchAsWindowsAllows) {
     applyOffsets(set, r.offsets);
 
     const GammaRamp target = computeRamp(calibrated, r.offsets);
+    EXPECT_EQ(set.displays[0].refused, r.outcome == WriteOutcome::refused);
+    EXPECT_EQ(set.displays[0].bandOnly, r.outcome == WriteOutcome::takenInBand);
     EXPECT_EQ(static_cast<int>(fake.display().writes.size()), r.writes);
     EXPECT_EQ(loggedCount("getDeviceGammaRamp"), r.writes) << "every write is read back";
     if (r.displayKeepsItsRamp) {
         EXPECT_EQ(fake.display().ramp, calibrated);
-        EXPECT_TRUE(set.displays[0].refused);
     } else if (r.outcome == WriteOutcome::takenInBand) {
         EXPECT_EQ(fake.display().ramp, nearestAcceptedRamp(target));
         EXPECT_TRUE(withinAcceptedBand(fake.display().ramp));
@@ -253,7 +256,6 @@ TEST_F(Displays, ANewDisplayIsCapturedAsItIsAndGetsTheCurrentAdjustment) {
 struct Return {
     const char* name;
     std::function<GammaRamp(const GammaRamp& original)> shownOnReturn;
-    bool keepsItsOriginal;
     bool writtenAtOnce;  // what the program left there must go, also at neutral
 };
 
@@ -263,34 +265,47 @@ void PrintTo(const Return& r, std::ostream* out) {
 
 class ADisplayThatComesBack : public Displays, public ::testing::WithParamInterface<Return> {};
 
-TEST_P(ADisplayThatComesBack, KeepsItsOriginalUnlessAnotherProgramsRampIsOnIt) {
+TEST_P(ADisplayThatComesBack, KeepsItsOriginalAndGetsItBackAtClose) {
     const GammaRamp original = gammaRamp(1.4);
     fake.displays.push_back(secondDisplay(original));
     captureDisplays(set);
     applyOffsets(set, {-25, -25, -25});
-    FakeDisplay unplugged = fake.displays.back();
-    fake.displays.pop_back();
+    fake.display(1).connected = false;  // unplugged
     refreshDisplays(set);
     ASSERT_FALSE(set.displays[1].present);
+    fake.log.clear();
     applyOffsets(set, {0, 0, 0});  // back to neutral while it is away
-    EXPECT_EQ(unplugged.writes.size(), 1u) << "nothing reaches a display that is not there";
+    EXPECT_EQ(loggedCount("openDisplay(\\\\.\\DISPLAY2)"), 0) << "nothing reaches a display that is not there";
 
-    unplugged.ramp = GetParam().shownOnReturn(original);
-    unplugged.writes.clear();
-    fake.displays.push_back(unplugged);
+    fake.display(1).ramp = GetParam().shownOnReturn(original);
+    const GammaRamp shownOnReturn = fake.display(1).ramp;
+    fake.display(1).writes.clear();
+    fake.display(1).connected = true;
     refreshDisplays(set);
 
     ASSERT_TRUE(set.displays[1].present);
-    EXPECT_EQ(set.displays[1].original, GetParam().keepsItsOriginal ? original : unplugged.ramp);
+    EXPECT_EQ(set.displays[1].original, original);
     EXPECT_EQ(fake.display(1).writes.size(), GetParam().writtenAtOnce ? 1u : 0u);
-    EXPECT_EQ(fake.display(1).ramp, GetParam().keepsItsOriginal ? original : unplugged.ramp);
+    EXPECT_EQ(fake.display(1).ramp, GetParam().writtenAtOnce ? original : shownOnReturn);
+    restoreDisplays(set);
+    EXPECT_EQ(fake.display(1).ramp, original);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ADisplayThatComesBack, ::testing::Values(
-    Return{"ShowingItsOriginal", [](const GammaRamp& o) { return o; }, true, false},
+    Return{"ShowingItsOriginal", [](const GammaRamp& o) { return o; }, false},
     Return{"ShowingTheProgramsOldAdjustment", [](const GammaRamp& o) { return computeRamp(o, {-25, -25, -25}); },
-           true, true},
-    Return{"ShowingAnotherProgramsRamp", [](const GammaRamp&) { return gammaRamp(0.6); }, false, false}),
+           true},
+    Return{"ShowingWhatWindowsPutOnIt", [](const GammaRamp&) { return identityRamp(); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Displays, AReadBackThatFailsDoesNotCountAsABlackDisplay) {
+    captureDisplays(set);
+    fake.display().reads = false;  // this once the ramp cannot be read back
+    applyOffsets(set, {-15, -15, -15});
+    fake.display().reads = true;
+
+    EXPECT_EQ(set.displays[0].shown, computeRamp(identityRamp(), {-15, -15, -15})) << "taken at its word";
+    EXPECT_FALSE(set.displays[0].refused);
+}
 
 }  // namespace

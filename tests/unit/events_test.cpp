@@ -45,6 +45,17 @@ TEST_F(NestedEvents, EventsWaitInTheOrderTheyCame) {
     EXPECT_EQ(fake.display().writes.size(), 2u);
 }
 
+TEST_F(NestedEvents, ATimerThatKeepsFiringDuringAMessageBoxRunsOnceAfterIt) {
+    userClicks(Control::nightButton);  // the keeper's timers run while adjusted
+    raiseEvent(mainWindowSource, Event::displaysWoke);
+    fake.whileMessageBoxShows = [](const MessageBoxCall&) {
+        advanceClock(8 * 60 * 60 * 1000);  // the box stays open overnight
+        EXPECT_EQ(programState().events.waiting.size(), 2u) << "one look of each timer waits, not thousands";
+    };
+    userClicks(Control::helpButton);
+    EXPECT_TRUE(programState().events.waiting.empty());
+}
+
 TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
         hotkeyArrives(programState().hotkeyIds[1]);

@@ -22,8 +22,12 @@ GammaRamp night() {
     return computeRamp(calibrated, {-15, -15, -15});
 }
 
-void event(Event which) {
-    raiseEvent(mainWindowSource, which);
+void event(Event which, int argument = 0) {
+    raiseEvent(mainWindowSource, which, argument);
+}
+
+void session(SessionChange change) {
+    event(Event::sessionChanged, static_cast<int>(change));
 }
 
 class Keeper : public ::testing::Test {
@@ -43,6 +47,7 @@ protected:
 struct Trigger {
     const char* name;
     Event event;
+    int argument;
 };
 
 void PrintTo(const Trigger& t, std::ostream* out) {
@@ -50,9 +55,10 @@ void PrintTo(const Trigger& t, std::ostream* out) {
 }
 
 const Trigger triggers[] = {
-    {"DisplayChange", Event::displaysChanged},
-    {"ResumeOrDisplayOn", Event::displaysWoke},
-    {"UnlockOrConnect", Event::sessionResumed},
+    {"DisplayChange", Event::displaysChanged, 0},
+    {"ResumeOrDisplayOn", Event::displaysWoke, 0},
+    {"Unlock", Event::sessionChanged, static_cast<int>(SessionChange::unlocked)},
+    {"ConsoleOrRemoteConnect", Event::sessionChanged, static_cast<int>(SessionChange::connected)},
 };
 
 class EachTrigger : public Keeper, public ::testing::WithParamInterface<Trigger> {};
@@ -61,7 +67,7 @@ TEST_P(EachTrigger, BringsTheAdjustmentBackAtOnce) {
     userClicks(nightButton);
     resetByOthers();
 
-    event(GetParam().event);
+    event(GetParam().event, GetParam().argument);
 
     EXPECT_EQ(fake.display().ramp, night());
     EXPECT_EQ(fake.texts[indexOf(brightnessGroup)], "亮度整体调节 [亮度:-30]");
@@ -74,7 +80,7 @@ TEST_P(EachTrigger, AtNeutralWritesNothingAndStartsNoTimer) {
     fake.display().writes.clear();
     fake.timersStarted = 0;
 
-    event(GetParam().event);
+    event(GetParam().event, GetParam().argument);
     advanceClock(60'000);
 
     EXPECT_EQ(fake.display().ramp, gammaRamp(0.6)) << "the other program's ramp is left alone";
@@ -169,6 +175,33 @@ TEST_F(Keeper, AProgramThatKeepsOverwritingIsLeftAloneUntilTheNextAdjustment) {
     EXPECT_TRUE(timerRunning(watchdogTimer));
 }
 
+TEST_F(Keeper, ADisplayThatKeepsEightBitsIsNotMistakenForAnOverwrite) {
+    fake.display().keepsEightBits = true;
+    userClicks(nightButton);
+    ASSERT_NE(fake.display().ramp, night()) << "the display keeps less than was written";
+    const std::size_t writes = fake.display().writes.size();
+
+    advanceClock(10 * 60'000);
+
+    EXPECT_EQ(fake.display().writes.size(), writes);
+    EXPECT_FALSE(programState().displays.keeper.gaveUp);
+    EXPECT_TRUE(timerRunning(watchdogTimer));
+}
+
+TEST_F(Keeper, TheWatchdogStopsWhenTheLastAdjustedDisplayGoes) {
+    userClicks(nightButton);
+    fake.display().connected = false;
+    FakeDisplay other;
+    other.key = "a monitor that stays";
+    other.name = "\\\\.\\DISPLAY2";
+    other.reads = false;  // not usable: never adjusted
+    fake.displays.push_back(other);
+
+    event(Event::displaysChanged);
+
+    EXPECT_TRUE(fake.timers.empty());
+}
+
 TEST_F(Keeper, OverwritesFarApartAreNotAFight) {
     userClicks(nightButton);
     for (int overwrite = 0; overwrite < 5; ++overwrite) {
@@ -181,7 +214,7 @@ TEST_F(Keeper, OverwritesFarApartAreNotAFight) {
 TEST_F(Keeper, NothingIsWrittenWhileTheSessionIsLockedAndItCatchesUpOnUnlock) {
     userClicks(nightButton);
     fake.display().writes.clear();
-    event(Event::sessionPaused);
+    session(SessionChange::locked);
     EXPECT_TRUE(fake.timers.empty());
 
     resetByOthers();
@@ -192,16 +225,31 @@ TEST_F(Keeper, NothingIsWrittenWhileTheSessionIsLockedAndItCatchesUpOnUnlock) {
     EXPECT_TRUE(fake.display().writes.empty());
     EXPECT_EQ(fake.display().ramp, calibrated);
 
-    event(Event::sessionResumed);
+    session(SessionChange::unlocked);
     EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {25, 25, 25}));
+}
+
+TEST_F(Keeper, AConnectWhileTheSessionIsStillLockedWritesNothing) {
+    userClicks(nightButton);
+    session(SessionChange::locked);
+    session(SessionChange::disconnected);
+    resetByOthers();
+    fake.display().writes.clear();
+
+    session(SessionChange::connected);  // back to the lock screen
+    advanceClock(60'000);
+    EXPECT_TRUE(fake.display().writes.empty());
+
+    session(SessionChange::unlocked);
+    EXPECT_EQ(fake.display().ramp, night());
 }
 
 TEST_F(Keeper, AReturnToNeutralWhileLockedIsCaughtUpToo) {
     userClicks(nightButton);
-    event(Event::sessionPaused);
+    session(SessionChange::locked);
     userClicks(normalButton);
     ASSERT_EQ(fake.display().ramp, night());
-    event(Event::sessionResumed);
+    session(SessionChange::unlocked);
     EXPECT_EQ(fake.display().ramp, calibrated);
     EXPECT_TRUE(fake.timers.empty());
 }
@@ -216,7 +264,7 @@ TEST_F(Keeper, ARefusedDisplayIsTriedAgainAtEventsNotBetweenThem) {
     EXPECT_TRUE(fake.display().writes.empty()) << "no loop of refused writes";
 
     fake.display().refusesAll = false;
-    event(Event::sessionResumed);
+    session(SessionChange::unlocked);
     EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {25, 25, 25}));
 }
 

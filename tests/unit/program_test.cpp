@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/crash.h"
 #include "platform/toolkit.h"
 #include "shell/event_queue.h"
 #include "shell/program.h"
@@ -48,7 +49,7 @@ TEST_F(ProgramRun, StepsRunInOrder) {
     programEntry();
 
     EXPECT_LT(at("claimSingleInstance"), at("listDisplays")) << "one instance before anything reads the display";
-    EXPECT_LT(at("atCrash"), at("loadMainWindow"));
+    EXPECT_LT(at("restoreRampsOnCrash"), at("loadMainWindow"));
     EXPECT_LT(at("loadMainWindow"), at("getDeviceGammaRamp"));  // captured while the window is created
     EXPECT_LT(at("getDeviceGammaRamp"), at("registerHotkey"));
     EXPECT_LT(at("getDeviceGammaRamp"), at("runMessageLoop"));
@@ -127,15 +128,41 @@ TEST_F(ProgramRun, ACrashPutsTheOriginalRampBackBeforeTheProcessDies) {
     EXPECT_EQ(fake.contextsHeld, 0);
 }
 
-TEST_F(ProgramRun, ACrashBeforeAnyDisplayWasReadWritesNothing) {
-    fake.userSession = [] {};
+TEST_F(ProgramRun, ACrashWithNoUsableDisplayWritesNothing) {
     fake.display().reads = false;
     fake.wholeScreen.reads = false;
+    fake.userSession = [] {
+        fake.display().reads = fake.wholeScreen.reads = true;  // readable now, but not captured
+        crashProgram();
+    };
     programEntry();
-    fake.display().writes.clear();
+    EXPECT_TRUE(fake.display().writes.empty());
+    EXPECT_TRUE(fake.wholeScreen.writes.empty());
+}
+
+TEST_F(ProgramRun, ACrashBeforeTheDisplaysAreCapturedWritesNothing) {
+    restoreRampsOnCrash();  // as the entry installs it, before the window exists
     crashProgram();
     EXPECT_TRUE(fake.display().writes.empty());
     EXPECT_TRUE(fake.wholeScreen.writes.empty());
+}
+
+TEST_F(ProgramRun, ACrashAfterADisplayCameWritesItsOriginalBackToo) {
+    fake.userSession = [] {
+        userClicks(nightButton);
+        FakeDisplay second = fake.display();
+        second.key = "second monitor";
+        second.name = "\\\\.\\DISPLAY2";
+        second.ramp = gammaRamp(0.9);
+        second.writes.clear();
+        fake.displays.push_back(second);
+        raiseEvent(mainWindowSource, Event::displaysChanged);
+        ASSERT_NE(fake.display(1).ramp, gammaRamp(0.9));
+        crashProgram();
+    };
+    programEntry();
+    EXPECT_EQ(fake.display(0).ramp, identityRamp());
+    EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9));
 }
 
 }  // namespace

@@ -87,14 +87,17 @@ INSTANTIATE_TEST_SUITE_P(, WhatADisplayShows, ::testing::Values(
     Shown{"AnotherCurveMovedIntoTheBand",
           [] { return nearestAcceptedRamp(computeRamp(gammaRamp(3.0), {-50, -50, -50})); }, ShownRamp::foreign},
     Shown{"AnotherGammaCurve", [] { return gammaRamp(0.6); }, ShownRamp::foreign},
-    Shown{"Identity", [] { return identityRamp(); }, ShownRamp::foreign},
-    Shown{"AllBlackAsOffsetsBeyondAHundredGive", [] { return GammaRamp{}; }, ShownRamp::ownAdjustment}),
+    Shown{"Identity", [] { return identityRamp(); }, ShownRamp::foreign}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WhatADisplayShowsInTheBand, IsTheProgramsOwnWhenItsOriginalIsTheOneThatWasMovedIntoTheBand) {
-    const GammaRamp dark = gammaRamp(3.0);
-    EXPECT_EQ(classifyShownRamp(dark, nearestAcceptedRamp(computeRamp(dark, {-50, -50, -50}))),
+    // A calibration whose own ramp lies outside the band.
+    const GammaRamp dark = computeRamp(gammaRamp(3.0), {-50, -50, -50});
+    ASSERT_FALSE(withinAcceptedBand(dark));
+    EXPECT_EQ(classifyShownRamp(dark, nearestAcceptedRamp(computeRamp(dark, {-20, -20, -20}))),
               ShownRamp::ownAdjustment);
+    EXPECT_EQ(classifyShownRamp(dark, nearestAcceptedRamp(dark)), ShownRamp::ownAdjustment)
+        << "a restore that got no further than the band";
 }
 
 // Runs of the whole program against one set of displays and files.
@@ -262,6 +265,36 @@ TEST_F(Restarts, ARestoreThatIsRefusedKeepsTheRecord) {
     });
     EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
               (std::vector<RecordedDisplay>{{fake.display().key, calibrated}}));
+}
+
+TEST_F(Restarts, ALeftoverThatCannotBeUndoneKeepsItsRecordUntilItCanBe) {
+    run([] { userClicks(nightButton); });  // killed
+    fake.display().refusesAll = true;       // a run in which nothing can be written
+    run(closes);
+    ASSERT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
+    EXPECT_TRUE(recordExists()) << "the leftover is still there: so is the record";
+
+    fake.display().refusesAll = false;
+    run(closes);
+    EXPECT_EQ(fake.display().ramp, calibrated);
+    EXPECT_FALSE(recordExists());
+}
+
+TEST_F(Restarts, ARecordMadeOnTheWholeScreenIsTheNextStartsPrimaryDisplay) {
+    fake.display().opens = false;  // nothing enumerated can be opened: the whole screen stands in
+    fake.wholeScreen.ramp = calibrated;
+    run([] {
+        userClicks(nightButton);
+        ASSERT_EQ(fake.wholeScreen.ramp, computeRamp(calibrated, {-15, -15, -15}));
+    });
+    // The next start reaches the display itself, showing what the kill left.
+    fake.display().opens = true;
+    fake.display().ramp = fake.wholeScreen.ramp;
+
+    run(closes);
+
+    EXPECT_EQ(fake.display().ramp, calibrated);
+    EXPECT_FALSE(recordExists());
 }
 
 TEST_F(Restarts, WithoutALocalDataFolderTheProgramStillAdjustsAndRestores) {

@@ -191,14 +191,15 @@ TEST_F(StartUp, StartWithSystemFlagOnlyTicksTheBox) {
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "Yes");
 }
 
-TEST_F(StartUp, CloseWritesBothFlagsFromTheBoxesBeforeRestoringTheRamp) {
+TEST_F(StartUp, CloseRestoresTheRampThenWritesBothFlagsFromTheBoxes) {
     start();
     fake.checked[int(autoStartBox)] = true;
     fake.log.clear();
     onMainWindowDestroyed(programState());
     EXPECT_EQ(loggedCalls({"iniWrite", "setDeviceGammaRamp"}),
-              (std::vector<std::string>{"iniWrite(Automatic,Automatic operation,Yes)",
-                                        "iniWrite(Automatic,Automatically loaded,No)", "setDeviceGammaRamp"}));
+              (std::vector<std::string>{"setDeviceGammaRamp", "iniWrite(Automatic,Automatic operation,Yes)",
+                                        "iniWrite(Automatic,Automatically loaded,No)"}))
+        << "the screen first: a slow settings drive must not keep it adjusted";
 }
 
 TEST_F(StartUp, TheSettingsPathIsBuiltAtEveryAccess) {

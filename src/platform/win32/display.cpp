@@ -15,6 +15,7 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
     DisplayDevice device;
     device.name = narrow(info.szDevice);
+    device.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
     // \\.\DISPLAYn numbers change between boots and plug events; the monitor's
     // device interface name does not.
     DISPLAY_DEVICEW adapter{};

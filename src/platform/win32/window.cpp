@@ -21,6 +21,22 @@ EventSink eventSink = nullptr;
 void (*programEndRoutine)() = nullptr;
 HWND lastFocus = nullptr;
 HPOWERNOTIFY displayStateNotification = nullptr;
+bool sessionNotificationRegistered = false;
+int sessionRegistrationRetries = 0;
+// Early at logon the session service may not answer yet: registering is tried
+// again a few times on a timer of the window's own.
+constexpr UINT_PTR sessionRegistrationTimer = 2;
+constexpr UINT sessionRegistrationRetryMilliseconds = 2000;
+constexpr int mostSessionRegistrationRetries = 30;
+
+void registerForSessionChanges(HWND window) {
+    sessionNotificationRegistered = WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION) != FALSE;
+    if (sessionNotificationRegistered || ++sessionRegistrationRetries > mostSessionRegistrationRetries) {
+        KillTimer(window, sessionRegistrationTimer);
+    } else {
+        SetTimer(window, sessionRegistrationTimer, sessionRegistrationRetryMilliseconds, nullptr);
+    }
+}
 
 // GUID_CONSOLE_DISPLAY_STATE: the display of the console turned off, on or dim.
 constexpr GUID consoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
@@ -44,13 +60,16 @@ void reportPowerChange(WPARAM change, LPARAM data) {
 }
 
 void reportSessionChange(WPARAM change) {
+    auto reportAs = [](SessionChange what) {
+        report(mainWindowSource, Event::sessionChanged, static_cast<int>(what));
+    };
     switch (change) {
-    case WTS_SESSION_LOCK:
+    case WTS_SESSION_LOCK: reportAs(SessionChange::locked); break;
+    case WTS_SESSION_UNLOCK: reportAs(SessionChange::unlocked); break;
     case WTS_CONSOLE_DISCONNECT:
-    case WTS_REMOTE_DISCONNECT: report(mainWindowSource, Event::sessionPaused); break;
-    case WTS_SESSION_UNLOCK:
+    case WTS_REMOTE_DISCONNECT: reportAs(SessionChange::disconnected); break;
     case WTS_CONSOLE_CONNECT:
-    case WTS_REMOTE_CONNECT: report(mainWindowSource, Event::sessionResumed); break;
+    case WTS_REMOTE_CONNECT: reportAs(SessionChange::connected); break;
     default: break;
     }
 }
@@ -64,9 +83,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE:
         mainWindow = window;
         // Broadcasts of these reach top-level windows only.
-        WTSRegisterSessionNotification(window, NOTIFY_FOR_THIS_SESSION);
+        registerForSessionChanges(window);
         displayStateNotification =
             RegisterPowerSettingNotification(window, &consoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+        // A second start asks through this message also when this instance runs elevated.
+        ChangeWindowMessageFilterEx(window, showRequestMessage(), MSGFLT_ALLOW, nullptr);
         createControls(window, GetDpiForWindow(window));
         createMenu();
         report(mainWindowSource, Event::created);
@@ -97,7 +118,11 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_TIMER:
-        report(mainWindowSource, Event::timer, static_cast<int>(wParam));
+        if (wParam == sessionRegistrationTimer) {
+            registerForSessionChanges(window);
+        } else {
+            report(mainWindowSource, Event::timer, static_cast<int>(wParam));
+        }
         return 0;
     case WM_DISPLAYCHANGE:
         report(mainWindowSource, Event::displaysChanged);
@@ -115,7 +140,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         report(mainWindowSource, Event::beingDestroyed);
-        WTSUnRegisterSessionNotification(window);
+        KillTimer(window, sessionRegistrationTimer);
+        if (sessionNotificationRegistered) WTSUnRegisterSessionNotification(window);
         if (displayStateNotification) UnregisterPowerSettingNotification(displayStateNotification);
         displayStateNotification = nullptr;
         removeTrayIconOf(window);
@@ -178,6 +204,7 @@ void loadMainWindow(const WindowLayout& layout, EventSink sink) {
 }
 
 void runMessageLoop() {
+    if (!mainWindow) return;  // no window was made: nothing would ever end the loop
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Tab and the arrow keys move between the controls as in a dialog.

@@ -47,7 +47,7 @@ protected:
         ProgramTest::SetUp();
         startApp();
         ASSERT_FALSE(HasFatalFailure());
-        clickWindow(control(nightButton));
+        pressButton(control(nightButton));
         night = expectedRamp(captured, -15, -15, -15);
         ASSERT_LE(rampDistance(readDisplayRamp(), night), displayTolerance);
     }
@@ -93,8 +93,8 @@ class KeepingAtNeutral : public ProgramTest {};
 
 TEST_F(KeepingAtNeutral, AResetAndADisplayChangeLeaveTheOtherProgramsRampAlone) {
     startApp();
-    clickWindow(control(nightButton));
-    clickWindow(control(normalButton));  // back to neutral
+    pressButton(control(nightButton));
+    pressButton(control(normalButton));  // back to neutral
     ASSERT_TRUE(writeDisplayRamp(gammaCurve(1 / 1.3)));
     const Ramp theirs = readDisplayRamp();
 

@@ -17,7 +17,7 @@ protected:
     void startWithNight() {
         startApp();
         ASSERT_FALSE(HasFatalFailure());
-        clickWindow(control(nightButton));
+        pressButton(control(nightButton));
         ASSERT_LE(rampDistance(readDisplayRamp(), night()), displayTolerance);
     }
 };
@@ -57,7 +57,7 @@ TEST_F(Safety, AKillWithNightIsUndoneAtTheNextStartAndNeverCompounds) {
     startApp();
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the original is back at start";
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
-    clickWindow(control(nightButton));
+    pressButton(control(nightButton));
     EXPECT_LE(rampDistance(readDisplayRamp(), night()), displayTolerance) << "Night of the original, not of Night";
     app.kill();
 
@@ -76,7 +76,7 @@ TEST_F(Safety, AfterAKillAnotherProgramsRampIsLeftAloneAndRestoredAtClose) {
     startApp();
     pumpFor(500);
     EXPECT_LE(rampDistance(readDisplayRamp(), theirs), displayTolerance) << "left alone at start";
-    clickWindow(control(nightButton));
+    pressButton(control(nightButton));
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(theirs, -15, -15, -15)), displayTolerance);
     captured = theirs;  // the program's original now
     closeApp();

@@ -44,7 +44,7 @@ TEST_F(TwoMonitors, AreFoundAdjustedAndRestoredCleanly) {
     ASSERT_EQ(devices.size(), 2u) << "the harness gives Wine two monitors";
 
     startApp();
-    clickWindow(control(nightButton));
+    pressButton(control(nightButton));
     const Ramp night = expectedRamp(captured, -15, -15, -15);
     for (const std::wstring& device : devices)
         EXPECT_LE(rampDistance(rampOfMonitor(device), night), displayTolerance) << narrowPath(device);

@@ -49,6 +49,11 @@ void clickWindow(HWND window) {
     pumpFor(300);
 }
 
+void pressButton(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    pumpFor(100);
+}
+
 void pressKeys(std::initializer_list<WORD> chord) {
     std::vector<INPUT> inputs;
     for (WORD key : chord) {

@@ -6,6 +6,9 @@
 
 // A left click in the middle of a window (nullptr: where the pointer is).
 void clickWindow(HWND window);
+// A button pressed the way BM_CLICK presses it: the program's own click
+// handling, without depending on the pointer. For scenarios about something else.
+void pressButton(HWND button);
 // Keys to whatever has the focus.
 void pressKey(WORD virtualKey);
 void pressKeys(std::initializer_list<WORD> chord);
