@@ -90,6 +90,5 @@ void removeTrayIcon();
 // the window and its controls goes to the sink from then on.
 void loadMainWindow(const WindowLayout& layout, EventSink sink);
 void runMessageLoop();  // returns once the main window has been destroyed
-void atProgramEnd(void (*routine)());
 void exitProgram(int code);
 void destroyMainWindow();  // raises beingDestroyed while the controls can still be read

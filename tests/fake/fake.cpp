@@ -254,15 +254,9 @@ void runMessageLoop() {
     if (fake.userSession) fake.userSession();
 }
 
-void atProgramEnd(void (*routine)()) {
-    record("atProgramEnd");
-    fake.programEndRoutine = routine;
-}
-
 void exitProgram(int code) {
     record("exitProgram(" + std::to_string(code) + ")");
     fake.exitCode = code;
-    if (fake.programEndRoutine) fake.programEndRoutine();
 }
 
 void destroyMainWindow() {

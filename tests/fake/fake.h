@@ -108,7 +108,6 @@ struct FakePlatform {
 
     // The program's run.
     std::function<void()> userSession;  // what the user does while the message loop runs
-    void (*programEndRoutine)() = nullptr;
     int exitCode = -1;
 };
 
@@ -145,6 +144,9 @@ void userPressesHotkey(int modifiers, int key);
 
 // Time passes; every timer that falls due meanwhile raises its event, in order.
 void advanceClock(std::uint64_t milliseconds);
+// A second monitor, as Windows would name it, showing this ramp; not yet
+// among the fake's displays.
+FakeDisplay secondDisplay(const GammaRamp& ramp);
 // Another program puts its own ramp on a display.
 void otherProgramWrites(FakeDisplay& display, const GammaRamp& ramp);
 // An unhandled exception reaches the top of the program: the crash handler

@@ -104,6 +104,14 @@ bool setDeviceGammaRamp(DisplayContext context, const std::uint16_t* entries) {
     return true;
 }
 
+FakeDisplay secondDisplay(const GammaRamp& ramp) {
+    FakeDisplay display;
+    display.key = "\\\\?\\DISPLAY#Default_Monitor#0001&0000#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
+    display.name = "\\\\.\\DISPLAY2";
+    display.ramp = ramp;
+    return display;
+}
+
 void otherProgramWrites(FakeDisplay& display, const GammaRamp& ramp) {
     display.ramp = ramp;
 }

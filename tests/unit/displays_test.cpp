@@ -14,14 +14,6 @@ GammaRamp rampWithHighEntries() {
     return ramp;
 }
 
-FakeDisplay secondDisplay(const GammaRamp& ramp) {
-    FakeDisplay display;
-    display.key = "\\\\?\\DISPLAY#Default_Monitor#0001&0000#{e6f07b5f-ee97-4a90-b076-33f57bf4eaa7}";
-    display.name = "\\\\.\\DISPLAY2";
-    display.ramp = ramp;
-    return display;
-}
-
 class Displays : public ::testing::Test {
 protected:
     void SetUp() override { resetFake(); }

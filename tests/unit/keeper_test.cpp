@@ -191,11 +191,8 @@ TEST_F(Keeper, ADisplayThatKeepsEightBitsIsNotMistakenForAnOverwrite) {
 TEST_F(Keeper, TheWatchdogStopsWhenTheLastAdjustedDisplayGoes) {
     userClicks(nightButton);
     fake.display().connected = false;
-    FakeDisplay other;
-    other.key = "a monitor that stays";
-    other.name = "\\\\.\\DISPLAY2";
-    other.reads = false;  // not usable: never adjusted
-    fake.displays.push_back(other);
+    fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+    fake.display(1).reads = false;  // not usable: never adjusted
 
     event(Event::displaysChanged);
 
@@ -284,12 +281,7 @@ TEST_F(Keeper, AWayBackToNeutralThatWasRefusedIsTriedAgainAtTheNextEvent) {
 
 TEST_F(Keeper, ADisplayThatComesDuringAnAdjustmentGetsItFromItsOwnRamp) {
     userClicks(nightButton);
-    FakeDisplay second = fake.display();
-    second.key = "second monitor";
-    second.name = "\\\\.\\DISPLAY2";
-    second.ramp = gammaRamp(0.9);
-    second.writes.clear();
-    fake.displays.push_back(second);
+    fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
 
     event(Event::displaysChanged);
 

@@ -150,12 +150,7 @@ TEST_F(ProgramRun, ACrashBeforeTheDisplaysAreCapturedWritesNothing) {
 TEST_F(ProgramRun, ACrashAfterADisplayCameWritesItsOriginalBackToo) {
     fake.userSession = [] {
         userClicks(nightButton);
-        FakeDisplay second = fake.display();
-        second.key = "second monitor";
-        second.name = "\\\\.\\DISPLAY2";
-        second.ramp = gammaRamp(0.9);
-        second.writes.clear();
-        fake.displays.push_back(second);
+        fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
         raiseEvent(mainWindowSource, Event::displaysChanged);
         ASSERT_NE(fake.display(1).ramp, gammaRamp(0.9));
         crashProgram();

@@ -297,6 +297,18 @@ TEST_F(Restarts, ARecordMadeOnTheWholeScreenIsTheNextStartsPrimaryDisplay) {
     EXPECT_FALSE(recordExists());
 }
 
+TEST_F(Restarts, ARecordThatCannotBeWrittenIsTriedOnceAndTheProgramWorksOn) {
+    fake.filesWritable = false;
+    run([] {
+        for (int position = 0; position <= 200; position += 20) userMovesSlider(brightnessSlider, position);
+        userClicks(nightButton);
+        EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
+        EXPECT_EQ(loggedCount("replaceFile"), 1) << "not a disk write per adjustment";
+        closes();
+    });
+    EXPECT_EQ(fake.display().ramp, calibrated);
+}
+
 TEST_F(Restarts, WithoutALocalDataFolderTheProgramStillAdjustsAndRestores) {
     fake.localData.clear();
     run([] {

@@ -18,7 +18,6 @@ const WindowLayout* windowLayout = nullptr;
 namespace {
 
 EventSink eventSink = nullptr;
-void (*programEndRoutine)() = nullptr;
 HWND lastFocus = nullptr;
 HPOWERNOTIFY displayStateNotification = nullptr;
 bool sessionNotificationRegistered = false;
@@ -217,12 +216,7 @@ void runMessageLoop() {
     if (mainWindow) DestroyWindow(mainWindow);
 }
 
-void atProgramEnd(void (*routine)()) {
-    programEndRoutine = routine;
-}
-
 void exitProgram(int code) {
-    if (programEndRoutine) programEndRoutine();
     ExitProcess(static_cast<UINT>(code));
 }
 
