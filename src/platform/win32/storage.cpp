@@ -34,8 +34,6 @@ std::string localDataFolder(const std::string& folderName) {
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &root)))
         folder = std::wstring(root) + L"\\" + widen(folderName);
     CoTaskMemFree(root);
-    if (folder.empty()) return {};
-    if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return {};
     return narrow(folder);
 }
 
@@ -56,18 +54,21 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     const std::wstring target = widen(path);
     const std::wstring temporary = target + L".new";
+    // Made only when something is stored: a run that never adjusts leaves no trace.
+    const std::wstring folder = target.substr(0, target.find_last_of(L"\\/"));
+    if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    bool written = false;
     {
         OwnedFile file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) return false;
-        DWORD written = 0;
-        if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(file.get())) {
-            return false;
-        }
+        DWORD count = 0;
+        written = WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
+                  count == bytes.size() && FlushFileBuffers(file.get());
     }
     // One step from the old file to the new one, also across a power cut.
-    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (written &&
+        MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     DeleteFileW(temporary.c_str());
     return false;
