@@ -9,8 +9,9 @@ namespace {
 // against the CIE 1931 2° colour-matching functions, then taken into linear
 // sRGB. Any kelvin in the range comes out of the same few lines, and the only
 // data is the CIE's own table, which anyone can check against the standard.
-// (Published blackbody tables use corrected functions, give 4 decimals and
-// step 100 K; the unit tests compare against one.)
+// (The best-known published table, Mitchell Charity's, steps 100 K, gives 4
+// decimals and uses the Judd-Vos corrected functions; the unit tests compare
+// against it.)
 
 struct ColourMatch {
     double x, y, z;
