@@ -1,0 +1,50 @@
+#pragma once
+// Warming the screen to a colour temperature: each row of a computed ramp is
+// multiplied by its channel's factor, the blackbody's white point at that
+// temperature relative to 6500 K. Fades move through the temperatures evenly
+// in mired (10^6 / K), the scale on which equal steps look alike.
+#include <cstdint>
+
+#include "engine/ramp.h"
+
+inline constexpr int warmestColourTemperature = 1900;  // K
+inline constexpr int neutralColourTemperature = 6500;  // K: no warming at all
+
+// Below this temperature the warmed form of an identity ramp leaves the band
+// Windows accepts (its blue row falls under half at the top; the green row
+// follows below 2972 K), so the checked write holds the nearest accepted ramp
+// and lower temperatures may stop warming further. A darkened or calibrated
+// ramp leaves the band at other temperatures.
+inline constexpr int warmestColourTemperatureWithinBand = 4478;  // K
+
+// What each row of a ramp is multiplied by, 0..1: warming only takes light away.
+struct ChannelFactors {
+    double red = 1.0;
+    double green = 1.0;
+    double blue = 1.0;
+    friend bool operator==(const ChannelFactors&, const ChannelFactors&) = default;
+};
+
+// Whether a value is a colour temperature the program offers, 1900..6500 K.
+// The command line refuses others, the settings file reads them as 6500 K.
+bool isColourTemperature(int kelvin);
+
+// The channel factors at a temperature: each channel's value of the blackbody
+// white point there divided by its value at 6500 K, all three then divided by
+// the largest, so that the largest (red) is exactly 1. 6500 K gives exactly 1
+// for every channel. A temperature outside 1900..6500 K is taken as the
+// nearest end: no caller can get garbage or a division by zero from it.
+ChannelFactors factorsForColourTemperature(int kelvin);
+
+// Each row of the ramp times its channel's factor, in doubles, truncated
+// toward zero. A row whose factor is exactly 1 is copied untouched, so all
+// three at 1 give the ramp back bit for bit.
+GammaRamp warmedRamp(const GammaRamp& ramp, ChannelFactors factors);
+
+// The temperature a fraction (0..1) of the way from one temperature to
+// another, evenly in mired, to the nearest kelvin. Ends outside 1900..6500 K
+// are taken as the nearest end; the fraction is held to 0..1.
+int colourTemperatureAlong(int from, int to, double fraction);
+// The temperature at step k of a fade in n equal mired steps: from at step 0,
+// to at step n and beyond; to straight away when n is 0 or less.
+int colourTemperatureAtStep(int from, int to, std::int64_t step, std::int64_t steps);

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/colour_temperature.h"
+#include "engine/transform.h"
+
+namespace {
+
+// Rows that differ, entries above 32767 and odd ones: a calibrated display.
+GammaRamp calibratedRamp() {
+    GammaRamp ramp{};
+    for (int i = 0; i < rampRowLength; ++i) {
+        ramp[i] = static_cast<std::uint16_t>(257 * i);
+        ramp[rampRowLength + i] = static_cast<std::uint16_t>(65535 - 200 * i);
+        ramp[2 * rampRowLength + i] = static_cast<std::uint16_t>(131 * i + 997);
+    }
+    return ramp;
+}
+
+GammaRamp filledRamp(std::uint16_t entry) {
+    GammaRamp ramp;
+    ramp.fill(entry);
+    return ramp;
+}
+
+TEST(ColourTemperature, NeutralLeavesEveryRampBitForBit) {
+    EXPECT_EQ(factorsForColourTemperature(neutralColourTemperature), (ChannelFactors{1.0, 1.0, 1.0}));
+    const std::vector<GammaRamp> ramps = {
+        linearRamp(), calibratedRamp(), computeRamp(calibratedRamp(), {-50, -50, -50}),
+        computeRamp(linearRamp(), {-13, 7, -41}), filledRamp(65535), filledRamp(1)};
+    for (const GammaRamp& ramp : ramps)
+        EXPECT_EQ(warmedRamp(ramp, factorsForColourTemperature(neutralColourTemperature)), ramp);
+}
+
+TEST(ColourTemperature, WarmedRowsAreTheirChannelsTimesTheFactorTruncated) {
+    // Factors exact in binary: each row must be its own entries halved or quartered.
+    const GammaRamp ramp = calibratedRamp();
+    const GammaRamp warmed = warmedRamp(ramp, {1.0, 0.5, 0.25});
+    for (int i = 0; i < rampRowLength; ++i) {
+        ASSERT_EQ(warmed[i], ramp[i]) << "red " << i;
+        ASSERT_EQ(warmed[rampRowLength + i], ramp[rampRowLength + i] / 2) << "green " << i;
+        ASSERT_EQ(warmed[2 * rampRowLength + i], ramp[2 * rampRowLength + i] / 4) << "blue " << i;
+    }
+
+    struct Case {
+        std::uint16_t entry;
+        double factor;
+        std::uint16_t expected;
+    };
+    const Case cases[] = {
+        {65535, 0.3, 19660},    // 19660.5: truncated, not rounded
+        {65535, 0.999, 65469},  // 65469.465
+        {1, 0.9999, 0},
+        {40000, 0.0, 0},
+        {65535, 1.5, 65535},    // a hand-made factor above 1 stops at the top
+        {40000, -0.5, 0},
+    };
+    for (const Case& c : cases) {
+        const GammaRamp blueOnly = warmedRamp(filledRamp(c.entry), {1.0, 1.0, c.factor});
+        EXPECT_EQ(blueOnly[2 * rampRowLength + 17], c.expected) << c.entry << " times " << c.factor;
+        EXPECT_EQ(blueOnly[17], c.entry) << "red untouched";
+    }
+}
+
+// Mitchell Charity, "What color is a blackbody?", bbr_color.txt (2001-Jun-22),
+// rows "2deg": linear sRGB, the largest channel 1, blue 0 where out of gamut.
+struct PublishedWhitePoint {
+    int kelvin;
+    double red, green, blue;
+};
+constexpr PublishedWhitePoint published6500 = {6500, 1.0000, 0.9436, 0.9621};
+
+TEST(ColourTemperature, FactorsAgreeWithAPublishedBlackbodyTable) {
+    // Re-normalised as ours: each channel relative to 6500 K, then the largest
+    // taken as 1. That table's 2° rows use the Judd-Vos corrected 1931
+    // functions, ours the CIE's own; the two differ by up to 0.011 here.
+    constexpr double tolerance = 0.015;
+    const PublishedWhitePoint table[] = {
+        {1900, 1.0000, 0.2434, 0.0000},
+        {3400, 1.0000, 0.5630, 0.2216},
+        {4500, 1.0000, 0.7360, 0.4803},
+        {5500, 1.0000, 0.8541, 0.7277},
+    };
+    for (const PublishedWhitePoint& row : table) {
+        const double red = row.red / published6500.red;
+        const double green = row.green / published6500.green;
+        const double blue = row.blue / published6500.blue;
+        const double largest = std::max({red, green, blue});
+        const ChannelFactors factors = factorsForColourTemperature(row.kelvin);
+        EXPECT_EQ(factors.red, 1.0) << row.kelvin << " K";
+        EXPECT_NEAR(factors.green, green / largest, tolerance) << row.kelvin << " K";
+        EXPECT_NEAR(factors.blue, blue / largest, tolerance) << row.kelvin << " K";
+    }
+}
+
+TEST(ColourTemperature, FactorsNeverFallAsTheTemperatureRises) {
+    ChannelFactors previous = factorsForColourTemperature(warmestColourTemperature);
+    for (int kelvin = warmestColourTemperature; kelvin <= neutralColourTemperature; ++kelvin) {
+        const ChannelFactors factors = factorsForColourTemperature(kelvin);
+        ASSERT_EQ(factors.red, 1.0) << kelvin << " K";
+        ASSERT_GE(factors.green, previous.green) << kelvin << " K";
+        ASSERT_GE(factors.blue, previous.blue) << kelvin << " K";
+        ASSERT_GE(factors.blue, 0.0) << kelvin << " K";
+        ASSERT_LE(factors.green, 1.0) << kelvin << " K";
+        ASSERT_LE(factors.blue, factors.green) << kelvin << " K";
+        previous = factors;
+    }
+}
+
+TEST(ColourTemperature, TemperaturesOutsideTheRangeAreTakenAsTheNearestEnd) {
+    for (int kelvin : {1899, 1000, 1, 0, -6500, INT_MIN}) {
+        EXPECT_FALSE(isColourTemperature(kelvin)) << kelvin;
+        EXPECT_EQ(factorsForColourTemperature(kelvin), factorsForColourTemperature(warmestColourTemperature)) << kelvin;
+    }
+    for (int kelvin : {6501, 10000, INT_MAX}) {
+        EXPECT_FALSE(isColourTemperature(kelvin)) << kelvin;
+        EXPECT_EQ(factorsForColourTemperature(kelvin), (ChannelFactors{1.0, 1.0, 1.0})) << kelvin;
+    }
+    for (int kelvin : {warmestColourTemperature, 3400, neutralColourTemperature})
+        EXPECT_TRUE(isColourTemperature(kelvin)) << kelvin;
+}
+
+double mired(int kelvin) {
+    return 1e6 / kelvin;
+}
+
+TEST(ColourTemperatureFade, EndsAreTheGivenTemperaturesAndTheMiddleIsEvenInMired) {
+    const int pairs[][2] = {{6500, 3400}, {3400, 6500}, {6500, 1900}, {4500, 4499}, {2741, 5003}};
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(colourTemperatureAlong(pair[0], pair[1], 0.0), pair[0]);
+        EXPECT_EQ(colourTemperatureAlong(pair[0], pair[1], 1.0), pair[1]);
+        EXPECT_EQ(colourTemperatureAtStep(pair[0], pair[1], 0, 7), pair[0]);
+        EXPECT_EQ(colourTemperatureAtStep(pair[0], pair[1], 7, 7), pair[1]);
+    }
+    // (153.85 + 294.12) / 2 mired = 223.98 mired: 4465 K, not the 4950 K halfway in kelvin.
+    EXPECT_EQ(colourTemperatureAlong(6500, 3400, 0.5), 4465);
+    EXPECT_EQ(colourTemperatureAlong(3400, 6500, 0.5), 4465);
+}
+
+TEST(ColourTemperatureFade, StepsAreEqualInMired) {
+    const int ends[][2] = {{6500, 3400}, {1900, 6500}};
+    for (const auto& fade : ends) {
+        constexpr int steps = 10;
+        const double step = (mired(fade[1]) - mired(fade[0])) / steps;
+        for (int k = 1; k <= steps; ++k) {
+            const double moved = mired(colourTemperatureAtStep(fade[0], fade[1], k, steps)) -
+                                 mired(colourTemperatureAtStep(fade[0], fade[1], k - 1, steps));
+            // Whole kelvin move a temperature by at most 0.14 mired at 1900 K.
+            EXPECT_NEAR(moved, step, 0.3) << fade[0] << " to " << fade[1] << ", step " << k;
+        }
+    }
+}
+
+TEST(ColourTemperatureFade, OddInputsStayWithinTheFade) {
+    EXPECT_EQ(colourTemperatureAtStep(6500, 3400, 11, 10), 3400);
+    EXPECT_EQ(colourTemperatureAtStep(6500, 3400, -1, 10), 6500);
+    EXPECT_EQ(colourTemperatureAtStep(6500, 3400, 0, 0), 3400);
+    EXPECT_EQ(colourTemperatureAtStep(6500, 3400, 5, -3), 3400);
+    EXPECT_EQ(colourTemperatureAlong(6500, 3400, -0.5), 6500);
+    EXPECT_EQ(colourTemperatureAlong(6500, 3400, 2.0), 3400);
+    EXPECT_EQ(colourTemperatureAlong(6500, 3400, std::numeric_limits<double>::quiet_NaN()), 6500);
+    EXPECT_EQ(colourTemperatureAlong(10000, 1000, 0.0), neutralColourTemperature);
+    EXPECT_EQ(colourTemperatureAlong(10000, 1000, 1.0), warmestColourTemperature);
+    EXPECT_EQ(colourTemperatureAlong(0, 0, 0.5), warmestColourTemperature);
+}
+
+TEST(ColourTemperature, AnIdentityRampLeavesWindowsBandBelowTheStatedTemperature) {
+    int mismatches = 0;
+    for (int kelvin = warmestColourTemperature; kelvin <= neutralColourTemperature; ++kelvin) {
+        const bool within = withinAcceptedBand(warmedRamp(linearRamp(), factorsForColourTemperature(kelvin)));
+        if (within != (kelvin >= warmestColourTemperatureWithinBand) && ++mismatches <= 5)
+            ADD_FAILURE() << kelvin << " K is " << (within ? "within" : "outside") << " the band";
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
