@@ -1,15 +1,14 @@
-// The settings dialog, built from its layout table like the main window, and
-// the main window's system-menu items. The dialog is a window of its own class
-// that the message loop passes through IsDialogMessage: modal for the user (the
-// main window is disabled while it shows), but no modal loop of its own, so
-// its events reach the program's queue like every other.
+// The settings dialog, built from its layout table like the main window. It is
+// a window of its own class that the window's message loop passes through
+// IsDialogMessage like every window of ours that holds controls: modal for the
+// user (the main window is disabled while it shows), but no modal loop of its
+// own, so its events reach the program's queue like every other.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/win32/handles.h"
@@ -25,7 +24,6 @@ std::array<HWND, dialogControlCount> dialogControls{};
 std::array<int, dialogControlCount> reportedPositions{};
 HWND dialogFocus = nullptr;
 OwnedFont dialogFont;
-std::vector<SystemMenuItemLayout> systemMenuItems;
 
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -312,38 +310,4 @@ void focusDialogControl(DialogControl control) {
     const DialogControlKind kind = dialogLayout->of(control).kind;
     if (kind == DialogControlKind::editBox) SendMessageW(window, EM_SETSEL, 0, -1);
     if (kind == DialogControlKind::choiceBox) SendMessageW(window, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-}
-
-bool handleDialogMessage(MSG& message) {
-    return dialogWindow && IsDialogMessageW(dialogWindow, &message);
-}
-
-void addSystemMenuItems(std::span<const SystemMenuItemLayout> items) {
-    HMENU menu = mainWindow ? GetSystemMenu(mainWindow, FALSE) : nullptr;
-    if (!menu) return;
-    // Above the close item, set apart from it as the other items are.
-    int position = GetMenuItemCount(menu);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (GetMenuItemID(menu, static_cast<UINT>(i)) == SC_CLOSE) {
-            position = i;
-            break;
-        }
-    }
-    for (const SystemMenuItemLayout& item : items) {
-        const UINT id = firstSystemMenuId + systemMenuIdStep * static_cast<UINT>(systemMenuItems.size());
-        InsertMenuW(menu, static_cast<UINT>(position++), MF_BYPOSITION | MF_STRING, id, widen(item.text).c_str());
-        systemMenuItems.push_back(item);
-    }
-    InsertMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-}
-
-bool handleSystemMenuCommand(WPARAM wParam) {
-    const UINT id = static_cast<UINT>(wParam) & 0xFFF0;
-    for (std::size_t i = 0; i < systemMenuItems.size(); ++i) {
-        if (id == firstSystemMenuId + systemMenuIdStep * i) {
-            report(sourceOf(systemMenuItems[i].item), Event::click);
-            return true;
-        }
-    }
-    return false;
 }
