@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingsDialog, OpensFromTheSystemMenuFilledWithTheSettingsInForce) {
-    EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置…"});
+    EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置(&T)…"});
     writeStoredSchedule({"Yes", "sunset", "07:15", "45.8038", "126.535", "30", ""});
     programState().schedule.settings = scheduleFromStored(readStoredSchedule());
 
