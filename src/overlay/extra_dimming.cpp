@@ -44,6 +44,7 @@ void showExtraDimming(ExtraDimming& dimming, int level) {
     level = std::clamp(level, 0, extraDimmingMaximum);
     const bool changed = level != dimming.level;
     dimming.level = level;
+    ++dimming.changes;
     if (level == 0) {
         if (!dimming.covered.empty()) removeOverlays();
         dimming.covered.clear();

@@ -17,6 +17,9 @@ struct ExtraDimming {
     int storedLevel = 0;              // what Save.ini holds: a level shown on the way (a fade, a
                                       // slider being dragged) is stored only where it ends
     std::vector<ScreenRect> covered;  // the rectangles overlaid now; empty when none is shown
+    // Counts every level shown, the same level again too: whoever showed one
+    // tells by it whether anyone else has shown one since.
+    std::uint64_t changes = 0;
 };
 
 bool isExtraDimmingLevel(std::int64_t level);

@@ -1,8 +1,9 @@
 #pragma once
 // The settings dialog and the main window's system-menu items, as the program
 // and the toolkit both speak of them, and what the logic asks of them.
-// Implemented over user32 in platform/win32 (platform/win32/dialog.cpp), and
-// by the fake in the native test build. Texts are UTF-8.
+// Implemented over user32 in platform/win32 (the dialog in dialog.cpp, the
+// system menu's items with the window's other menu in menu.cpp), and by the
+// fake in the native test build. Texts are UTF-8.
 //
 // The dialog is modal for the user: the main window takes no input while it
 // shows. But opening it returns at once, and what happens in it arrives as

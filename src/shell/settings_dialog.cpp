@@ -69,7 +69,7 @@ void openSettingsDialog(ProgramState& state) {
     if (dialogShown()) return;
     openDialog(settingsDialogLayout);
     fillScheduleGroup(state.schedule.settings);
-    state.settingsDialog = {state.extraDimming.level, std::nullopt};
+    state.settingsDialog = {};
     fillDimmingGroup(state.extraDimming.level);
     focusDialogControl(scheduleEnabledBox);
 }
@@ -77,10 +77,14 @@ void openSettingsDialog(ProgramState& state) {
 // Applied while the slider moves, so the user sees what the level does; stored at OK.
 void onDialogDimmingMoved(ProgramState& state) {
     if (!dialogShown()) return;
-    const int level = getDialogSliderPosition(dimmingSlider);
-    showExtraDimming(state.extraDimming, level);
-    state.settingsDialog.levelFromSlider = state.extraDimming.level;
-    showDimmingValue(state.extraDimming.level);
+    SettingsDialogState& dialog = state.settingsDialog;
+    ExtraDimming& dimming = state.extraDimming;
+    if (!dialog.sliderMoved || dimming.changes != dialog.dimmingChangesAfterSlider)
+        dialog.levelBeforeSlider = dimming.level;
+    showExtraDimming(dimming, getDialogSliderPosition(dimmingSlider));
+    dialog.sliderMoved = true;
+    dialog.dimmingChangesAfterSlider = dimming.changes;
+    showDimmingValue(dimming.level);
 }
 
 void onSettingsAccepted(ProgramState& state) {
@@ -91,7 +95,7 @@ void onSettingsAccepted(ProgramState& state) {
         return;
     }
     const int level = getDialogSliderPosition(dimmingSlider);
-    const bool moved = state.settingsDialog.levelFromSlider.has_value();
+    const bool moved = state.settingsDialog.sliderMoved;
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
     bool saved = changeScheduleSettings(state.schedule, state.adjustment, state.displays, state.extraDimming,
@@ -107,9 +111,9 @@ void onSettingsAccepted(ProgramState& state) {
 
 void onSettingsCancelled(ProgramState& state) {
     // Only what the slider showed is taken back: a level set meanwhile from
-    // elsewhere (Normal, --dim, the schedule) stays.
+    // elsewhere (Normal, --dim, the schedule) stays, even one equal to the slider's.
     const SettingsDialogState& dialog = state.settingsDialog;
-    if (dialogShown() && dialog.levelFromSlider && state.extraDimming.level == *dialog.levelFromSlider)
-        showExtraDimming(state.extraDimming, dialog.extraDimmingWhenOpened);
+    if (dialogShown() && dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider)
+        showExtraDimming(state.extraDimming, dialog.levelBeforeSlider);
     closeDialog();
 }

@@ -52,8 +52,10 @@ constexpr bool rowsInControlOrder() {
 }
 static_assert(rowsInControlOrder(), "the dialog's table is indexed by DialogControl");
 
+// Its letter is none of the system menu's own (Restore, Move, Size, Minimise,
+// Maximise, Close: R M S N X C, the same letters in Chinese Windows).
 constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
-    {SystemMenuItem::settings, "设置…"},
+    {SystemMenuItem::settings, "设置(&T)…"},
 }};
 
 }  // namespace

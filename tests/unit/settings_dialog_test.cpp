@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "command_line/record.h"
 #include "integration/schedule_settings.h"
 #include "integration/settings.h"
 #include "overlay/extra_dimming.h"
@@ -41,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingsDialog, OpensFromTheSystemMenuFilledWithTheSettingsInForce) {
-    EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置…"});
+    EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置(&T)…"});
     writeStoredSchedule({"Yes", "sunset", "07:15", "45.8038", "126.535", "30", ""});
     programState().schedule.settings = scheduleFromStored(readStoredSchedule());
 
@@ -271,14 +273,84 @@ TEST_F(SettingsDialog, TheDimmingSliderIsShownLiveStoredByOkAndPutBackByCancel) 
     EXPECT_EQ(stored(), "0");
 }
 
-TEST_F(SettingsDialog, CancelLeavesALevelSetFromElsewhereMeanwhile) {
+// Cancel takes back only what the slider showed. A level shown meanwhile from
+// anywhere else stays, also one equal to the slider's, where the level alone
+// cannot tell who showed it.
+struct LevelFromElsewhere {
+    const char* name;
+    std::function<void()> before;     // the level in force when the dialog opens
+    int sliderLevel;                  // where the user drags the dialog's slider
+    std::function<void()> elsewhere;  // what shows a level while the dialog is open
+    int levelAfter;                   // the level it shows, which Cancel must leave
+};
+
+void PrintTo(const LevelFromElsewhere& row, std::ostream* out) {
+    *out << row.name;
+}
+
+std::optional<CommandReply> hand(const Command& command) {
+    const std::optional<std::vector<std::uint8_t>> answer = commandArrives(encodeRequest(command));
+    if (!answer) return std::nullopt;
+    return decodeReply(*answer);
+}
+
+void storedLevel40() {
     setExtraDimming(programState().extraDimming, 40);
+}
+
+// Night with its own level 40 a minute before the morning, which has none.
+void nightWithItsLevelBeforeTheMorning() {
+    writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "0", "40"});
+    resetProgramForNextRun();
+    setLocalTime({2024, 6, 11, 5, 59, 0});
+    loadMainWindow(mainWindowLayout, raiseEvent);
+}
+
+void pressAltF9() {
+    userPressesHotkey(modifierAlt, 0x78);
+}
+
+class CancelAfterALevelFromElsewhere : public SettingsDialog, public ::testing::WithParamInterface<LevelFromElsewhere> {};
+
+TEST_P(CancelAfterALevelFromElsewhere, LeavesThatLevelOnTheScreen) {
+    const LevelFromElsewhere& row = GetParam();
+    row.before();
+    ASSERT_EQ(programState().extraDimming.level, 40);
+    open();
+    userMovesDialogSlider(dimmingSlider, row.sliderLevel);
+    row.elsewhere();
+    ASSERT_EQ(programState().extraDimming.level, row.levelAfter);
+    userClicksInDialog(cancelButton);
+
+    EXPECT_FALSE(fake.dialog.shown);
+    EXPECT_EQ(programState().extraDimming.level, row.levelAfter) << "what --status says";
+    if (row.levelAfter == 0) {
+        EXPECT_TRUE(fake.overlays.empty()) << "no overlay back over a normal screen";
+    } else {
+        ASSERT_FALSE(fake.overlays.empty());
+        EXPECT_EQ(fake.overlays[0].alpha, overlayAlpha(row.levelAfter));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, CancelAfterALevelFromElsewhere, ::testing::Values(
+    LevelFromElsewhere{"AltF9AtTheSlidersLevel", storedLevel40, 0, pressAltF9, 0},
+    LevelFromElsewhere{"AltF9ElsewhereThanTheSlider", storedLevel40, 60, pressAltF9, 0},
+    LevelFromElsewhere{"NormalCommand", storedLevel40, 0, [] { hand({CommandKind::normal}); }, 0},
+    LevelFromElsewhere{"DimCommandAtTheSlidersLevel", storedLevel40, 25,
+                       [] { hand({CommandKind::dim, {25, 0, 0}}); }, 25},
+    LevelFromElsewhere{"TheMorningBoundary", nightWithItsLevelBeforeTheMorning, 0,
+                       [] { advanceClock(2 * 60'000); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsDialog, AMoveAfterALevelFromElsewhereIsTakenBackToThatLevel) {
+    storedLevel40();
     open();
     userMovesDialogSlider(dimmingSlider, 60);
-    userPressesHotkey(modifierAlt, 0x78);  // Alt+F9 while the dialog is open
-    ASSERT_TRUE(fake.overlays.empty());
+    pressAltF9();
+    userMovesDialogSlider(dimmingSlider, 30);
+    ASSERT_EQ(fake.overlays.at(0).alpha, overlayAlpha(30));
     userClicksInDialog(cancelButton);
-    EXPECT_TRUE(fake.overlays.empty()) << "one key gives a normal screen, and it stays so";
+    EXPECT_TRUE(fake.overlays.empty()) << "back to Alt+F9's normal screen, not to the 40 found at opening";
     EXPECT_EQ(programState().extraDimming.level, 0);
 }
 

@@ -1,15 +1,16 @@
-// The settings dialog, built from its layout table like the main window, and
-// the main window's system-menu items. The dialog is a window of its own class
-// that the message loop passes through IsDialogMessage: modal for the user (the
-// main window is disabled while it shows), but no modal loop of its own, so
-// its events reach the program's queue like every other.
+// The settings dialog, built from its layout table like the main window. It is
+// a dialog of its own class (DefDlgProc does the dialog's part: mnemonics on
+// labels, the default button, the focus kept across activation), made without
+// a template and passed through IsDialogMessage by the window's message loop
+// like every window of ours that holds controls: modal for the user (the main
+// window is disabled while it shows), but no modal loop of its own, so its
+// events reach the program's queue like every other.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/win32/handles.h"
@@ -23,9 +24,7 @@ HWND dialogWindow = nullptr;
 const DialogLayout* dialogLayout = nullptr;
 std::array<HWND, dialogControlCount> dialogControls{};
 std::array<int, dialogControlCount> reportedPositions{};
-HWND dialogFocus = nullptr;
 OwnedFont dialogFont;
-std::vector<SystemMenuItemLayout> systemMenuItems;
 
 constexpr DWORD dialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -151,9 +150,6 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (control && HIWORD(wParam) == BN_CLICKED && reportsClicks(*control)) reportClick(*control);
         return 0;
     }
-    case DM_GETDEFID:
-        if (dialogLayout) return MAKELRESULT(controlIdOf(dialogLayout->acceptButton), DC_HASDEFID);
-        break;
     case WM_CLOSE:
         if (dialogLayout) reportClick(dialogLayout->cancelButton);
         return 0;
@@ -178,15 +174,6 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_ACTIVATE:
-        // Give the focus back to the control that had it, as a dialog does.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(window, focus)) dialogFocus = focus;
-        } else if (dialogFocus && IsChild(window, dialogFocus)) {
-            SetFocus(dialogFocus);
-        }
-        return 0;
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -200,10 +187,9 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         dialogWindow = nullptr;
         dialogLayout = nullptr;
         dialogControls = {};
-        dialogFocus = nullptr;
-        return 0;
+        break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefDlgProcW(window, message, wParam, lParam);
 }
 
 void registerDialogClass() {
@@ -212,6 +198,7 @@ void registerDialogClass() {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = dialogProc;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA;  // where DefDlgProc keeps the dialog's own state
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -248,6 +235,8 @@ void openDialog(const DialogLayout& layout) {
         return;
     }
     createDialogControls(dialogWindow, dpi);
+    // Enter clicks it wherever the focus is, unless on another push button.
+    SendMessageW(dialogWindow, DM_SETDEFID, static_cast<WPARAM>(controlIdOf(layout.acceptButton)), 0);
     EnableWindow(mainWindow, FALSE);
     ShowWindow(dialogWindow, SW_SHOW);
     UpdateWindow(dialogWindow);
@@ -307,43 +296,9 @@ void setDialogSliderPosition(DialogControl slider, int position) {
 void focusDialogControl(DialogControl control) {
     HWND window = windowOf(control);
     if (!window) return;
-    SetFocus(window);
-    dialogFocus = window;
+    // As the dialog moves it: the default button follows.
+    SendMessageW(dialogWindow, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
     const DialogControlKind kind = dialogLayout->of(control).kind;
     if (kind == DialogControlKind::editBox) SendMessageW(window, EM_SETSEL, 0, -1);
     if (kind == DialogControlKind::choiceBox) SendMessageW(window, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
-}
-
-bool handleDialogMessage(MSG& message) {
-    return dialogWindow && IsDialogMessageW(dialogWindow, &message);
-}
-
-void addSystemMenuItems(std::span<const SystemMenuItemLayout> items) {
-    HMENU menu = mainWindow ? GetSystemMenu(mainWindow, FALSE) : nullptr;
-    if (!menu) return;
-    // Above the close item, set apart from it as the other items are.
-    int position = GetMenuItemCount(menu);
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (GetMenuItemID(menu, static_cast<UINT>(i)) == SC_CLOSE) {
-            position = i;
-            break;
-        }
-    }
-    for (const SystemMenuItemLayout& item : items) {
-        const UINT id = firstSystemMenuId + systemMenuIdStep * static_cast<UINT>(systemMenuItems.size());
-        InsertMenuW(menu, static_cast<UINT>(position++), MF_BYPOSITION | MF_STRING, id, widen(item.text).c_str());
-        systemMenuItems.push_back(item);
-    }
-    InsertMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-}
-
-bool handleSystemMenuCommand(WPARAM wParam) {
-    const UINT id = static_cast<UINT>(wParam) & 0xFFF0;
-    for (std::size_t i = 0; i < systemMenuItems.size(); ++i) {
-        if (id == firstSystemMenuId + systemMenuIdStep * i) {
-            report(sourceOf(systemMenuItems[i].item), Event::click);
-            return true;
-        }
-    }
-    return false;
 }

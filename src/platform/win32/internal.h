@@ -1,5 +1,9 @@
 #pragma once
 // Shared between the files of the Win32 layer; nothing outside it sees this.
+// The main window (window.cpp) and the parts of it its procedure hands
+// messages to (controls, menus, tray, command records) call each other through
+// here; the settings dialog (dialog.cpp) and the overlays only use what is
+// here, and nothing here calls them.
 #include <windows.h>
 
 #include "platform/toolkit.h"
@@ -25,11 +29,9 @@ bool handleControlMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 void createMenu();
 // Where the next popup menu opens, instead of the pointer.
 void rememberMenuAnchor(int x, int y);
+// The tray menu's items (WM_COMMAND) and the items added to the system menu
+// (WM_SYSCOMMAND); false when the message is not theirs.
 bool handleMenuCommand(WPARAM wParam);
-
-// The settings dialog's keys (Tab, mnemonics, Enter, Escape), and the system
-// menu's own items; false when the message is not theirs.
-bool handleDialogMessage(MSG& message);
 bool handleSystemMenuCommand(WPARAM wParam);
 
 // The tray icon's part of the window procedure.

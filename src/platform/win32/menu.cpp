@@ -1,6 +1,10 @@
-// The window's hidden menu, popped up from the tray, and the modal message box.
+// The window's menus: the hidden one popped up from the tray and the items the
+// program adds to its system menu; and the modal message box.
 #include <windows.h>
 
+#include <vector>
+
+#include "platform/dialog.h"
 #include "platform/toolkit.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/identifiers.h"
@@ -13,6 +17,7 @@ namespace {
 OwnedMenu startMenu;
 bool anchorRemembered = false;
 POINT anchor{};
+std::vector<SystemMenuItemLayout> systemMenuItems;
 
 }  // namespace
 
@@ -55,4 +60,34 @@ void messageBox(const std::string& text, MessageBoxKind kind, const std::string&
     if (kind == MessageBoxKind::warning) icon = MB_ICONWARNING;
     if (kind == MessageBoxKind::error) icon = MB_ICONERROR;
     MessageBoxW(mainWindow, widen(text).c_str(), widen(title).c_str(), MB_OK | icon);
+}
+
+void addSystemMenuItems(std::span<const SystemMenuItemLayout> items) {
+    HMENU menu = mainWindow ? GetSystemMenu(mainWindow, FALSE) : nullptr;
+    if (!menu) return;
+    // Above the close item, set apart from it as the other items are.
+    int position = GetMenuItemCount(menu);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, static_cast<UINT>(i)) == SC_CLOSE) {
+            position = i;
+            break;
+        }
+    }
+    for (const SystemMenuItemLayout& item : items) {
+        const UINT id = firstSystemMenuId + systemMenuIdStep * static_cast<UINT>(systemMenuItems.size());
+        InsertMenuW(menu, static_cast<UINT>(position++), MF_BYPOSITION | MF_STRING, id, widen(item.text).c_str());
+        systemMenuItems.push_back(item);
+    }
+    InsertMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+}
+
+bool handleSystemMenuCommand(WPARAM wParam) {
+    const UINT id = static_cast<UINT>(wParam) & 0xFFF0;
+    for (std::size_t i = 0; i < systemMenuItems.size(); ++i) {
+        if (id == firstSystemMenuId + systemMenuIdStep * i) {
+            report(sourceOf(systemMenuItems[i].item), Event::click);
+            return true;
+        }
+    }
+    return false;
 }

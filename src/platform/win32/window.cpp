@@ -191,6 +191,16 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// Tab, the arrows, mnemonics, Enter and Escape move and press as in a dialog
+// in every window of ours that holds controls (WS_EX_CONTROLPARENT): the main
+// window, and the settings dialog while it shows. Through the message's own
+// top-level window, so the loop needs to know none of them.
+bool handledByDialogManager(MSG& message) {
+    HWND topLevel = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    return topLevel && (GetWindowLongPtrW(topLevel, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) &&
+           IsDialogMessageW(topLevel, &message);
+}
+
 }  // namespace
 
 void report(EventSource source, Event event, int argument) {
@@ -240,9 +250,7 @@ void runMessageLoop() {
     if (!mainWindow) return;  // no window was made: nothing would ever end the loop
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (handleDialogMessage(message)) continue;
-        // Tab and the arrow keys move between the controls as in a dialog.
-        if (mainWindow && IsDialogMessageW(mainWindow, &message)) continue;
+        if (handledByDialogManager(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

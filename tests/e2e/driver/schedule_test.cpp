@@ -42,6 +42,22 @@ HWND dialogItem(HWND dialog, DialogControl control) {
     return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
 }
 
+// The control with the keyboard focus in the window's thread; a choice box's
+// own edit field counts as the box.
+bool hasFocus(HWND control) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
+    return info.hwndFocus == control || IsChild(control, info.hwndFocus);
+}
+
+// The letter after the '&' of a control's text, or 0.
+wchar_t mnemonicOf(HWND control) {
+    const std::wstring text = windowText(control);
+    const std::size_t mark = text.find(L'&');
+    return mark != std::wstring::npos && mark + 1 < text.size() ? text[mark + 1] : 0;
+}
+
 void typeInto(HWND box, const std::wstring& text) {
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -148,6 +164,67 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     pressKey(VK_ESCAPE);
     EXPECT_EQ(waitForSettingsDialog(window, false), nullptr) << "Escape closes it";
     EXPECT_EQ(readSettingsFile(app), stored);
+
+    closeApp();
+}
+
+TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
+    startApp();
+    // The system menu's item by its own letter.
+    pressKeys({VK_MENU, VK_SPACE});
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
+    pressKey('T');
+    HWND dialog = waitForSettingsDialog(window, true);
+    ASSERT_NE(dialog, nullptr) << "T chooses 设置(T)…";
+    SetForegroundWindow(dialog);
+    pumpFor(200);
+    ASSERT_TRUE(hasFocus(dialogItem(dialog, DialogControl::scheduleEnabledBox)));
+
+    // Alt with a label's letter goes to the field after the label; a checkbox's letter ticks it.
+    struct Mnemonic {
+        wchar_t letter;
+        DialogControl field;
+    };
+    const Mnemonic mnemonics[] = {
+        {L'N', DialogControl::nightStartsBox}, {L'R', DialogControl::normalReturnsBox},
+        {L'L', DialogControl::latitudeBox},    {L'G', DialogControl::longitudeBox},
+        {L'F', DialogControl::fadeMinutesBox}, {L'D', DialogControl::nightDimmingBox},
+        {L'M', DialogControl::dimmingSlider},  {L'E', DialogControl::scheduleEnabledBox},
+    };
+    for (const Mnemonic& mnemonic : mnemonics) {
+        pressKeys({VK_MENU, static_cast<WORD>(mnemonic.letter)});
+        EXPECT_TRUE(hasFocus(dialogItem(dialog, mnemonic.field))) << "Alt+" << static_cast<char>(mnemonic.letter);
+    }
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::scheduleEnabledBox))) << "Alt+E ticks the box";
+    takeScreenshot("settings_dialog_mnemonics");
+
+    // The table holds every letter the dialog underlines.
+    std::set<wchar_t> underlined, tried;
+    for (int i = 0; i < dialogControlCount; ++i) {
+        if (wchar_t letter = mnemonicOf(dialogItem(dialog, static_cast<DialogControl>(i)))) {
+            EXPECT_TRUE(underlined.insert(letter).second) << "a letter underlined twice: " << static_cast<char>(letter);
+        }
+    }
+    for (const Mnemonic& mnemonic : mnemonics) tried.insert(mnemonic.letter);
+    EXPECT_EQ(underlined, tried);
+
+    // Tab still visits every field in the table's order, and round.
+    const DialogControl tabOrder[] = {
+        DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
+        DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
+        DialogControl::dimmingSlider,  DialogControl::okButton,         DialogControl::cancelButton,
+        DialogControl::scheduleEnabledBox,
+    };
+    for (DialogControl field : tabOrder) {
+        pressKey(VK_TAB);
+        EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);
+    }
+    pressKeys({VK_SHIFT, VK_TAB});
+    ASSERT_TRUE(hasFocus(dialogItem(dialog, DialogControl::cancelButton)));
+    // Enter presses the button that has the focus: Cancel, and nothing is stored.
+    pressKey(VK_RETURN);
+    EXPECT_EQ(waitForSettingsDialog(window, false), nullptr) << "Enter on 取消 closes it";
+    EXPECT_EQ(readSettingsFile(app).find("[Schedule]"), std::string::npos) << "nothing stored";
 
     closeApp();
 }
