@@ -40,20 +40,24 @@ void showPosition(AdjustmentState& adjustment, DisplaySet& displays, int positio
 }
 
 void forgetPeriod(ScheduleState& schedule) {
-    schedule.acted = false;
-    schedule.actedSince.reset();
-    schedule.heldByUser = false;
-    schedule.heldSince.reset();
+    schedule.acted.reset();
+    schedule.heldByUser.reset();
     schedule.fade.reset();
 }
+
+// Not the period's start: in a polar stretch that moves with the dates in
+// view, and a hand change would end at the next midnight.
+bool stillInForce(const PeriodMark& mark, const PeriodAt& now) {
+    return now.period == mark.period && !(now.since && *now.since > mark.at);
+}
+
 
 // The first time the schedule acts in a period: a fade when the period began
 // less than the fade's time ago, from wherever the slider stands; else the
 // preset at once.
 void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, const PeriodAt& now,
                  std::int64_t at) {
-    schedule.acted = true;
-    schedule.actedSince = now.since;
+    schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
     const int target = presetPosition(now.period);
     const int current = getSliderPosition(Control::brightnessSlider);
@@ -96,12 +100,17 @@ void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet
     }
 }
 
+std::int64_t nextLocalMidnight(std::int64_t at) {
+    return utcOfLocalTime(atMinute(addDays(dateOf(localTimeOf(at)), 1), 0));
+}
+
+// With no boundary in view (a polar stretch, or set times that leave no
+// night) the schedule looks again at the next local midnight, when another
+// date comes into view: the end of a polar stretch is acted on without a
+// resume or a clock change to wake it.
 void waitForBoundary(ScheduleState& schedule, const PeriodAt& now, std::int64_t at) {
-    if (now.next) {
-        startTimerFor(schedule.boundaryTimerRunning, boundaryTimer, *now.next - at);
-    } else {
-        stopTimerIfRunning(schedule.boundaryTimerRunning, boundaryTimer);
-    }
+    const std::int64_t wakeAt = now.next ? *now.next : nextLocalMidnight(at);
+    startTimerFor(schedule.boundaryTimerRunning, boundaryTimer, wakeAt - at);
 }
 
 bool store(const ScheduleSettings& settings) {
@@ -123,12 +132,12 @@ void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, Displa
     }
     const std::int64_t at = utcMilliseconds();
     const PeriodAt now = periodAt(schedule.settings, at);
-    if (schedule.heldByUser && schedule.heldSince == now.since) {
+    if (schedule.heldByUser && stillInForce(*schedule.heldByUser, now)) {
         waitForBoundary(schedule, now, at);
         return;
     }
-    schedule.heldByUser = false;
-    if (!schedule.acted || schedule.actedSince != now.since) actOnPeriod(schedule, adjustment, displays, dimming, now, at);
+    schedule.heldByUser.reset();
+    if (!schedule.acted || !stillInForce(*schedule.acted, now)) actOnPeriod(schedule, adjustment, displays, dimming, now, at);
     if (schedule.fade) {
         followFade(schedule, adjustment, displays, dimming, at);
     } else {
@@ -143,11 +152,10 @@ void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, Displ
 
 void onUserAdjusted(ScheduleState& schedule) {
     if (!schedule.settings.enabled) return;
-    const PeriodAt now = periodAt(schedule.settings, utcMilliseconds());
-    schedule.heldByUser = true;
-    schedule.heldSince = now.since;
-    schedule.acted = true;
-    schedule.actedSince = now.since;
+    const std::int64_t at = utcMilliseconds();
+    const PeriodMark mark{periodAt(schedule.settings, at).period, at};
+    schedule.heldByUser = mark;
+    schedule.acted = mark;
     schedule.fade.reset();
     stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
 }

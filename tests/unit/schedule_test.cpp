@@ -358,4 +358,55 @@ TEST_F(Schedule, TheDayHasNoExtraDimmingWhateverTheSliderDidInTheNight) {
     EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), "0");
 }
 
+// Polar places: Tromsø (69.65 N, 18.96 E) by sunset and sunrise in the
+// Central European zone. The midnight sun runs from 2024-05-18 to 07-24
+// (05-17's sunset is at 00:40 on 05-18, 07-25's at 00:23 on 07-26); the polar
+// night from 2024-11-27 to 2025-01-14.
+class PolarSchedule : public Schedule {
+protected:
+    void SetUp() override {
+        Schedule::SetUp();
+        fake.timeZone = centralEuropeanTime();
+        writeStoredSchedule({"Yes", "sunset", "sunrise", "69.65", "18.96", "20", ""});
+    }
+};
+
+TEST_F(PolarSchedule, TheMidnightSunIsDayThroughAndItsEndIsActedOnWithNoOtherEvent) {
+    startAt({2024, 5, 17, 12, 0, 0});
+    const std::int64_t firstSunsetAfter = utcOfLocalTime({2024, 7, 26, 0, 23, 0});
+    std::size_t boundaryTimers = 0;
+    while (fake.utcNow < firstSunsetAfter - hour) {
+        fake.log.clear();
+        advanceClock(hour);
+        ASSERT_EQ(slider(), 100) << "Night at " << localTimeOf(fake.utcNow).month << "-" << localTimeOf(fake.utcNow).day
+                                 << " " << localTimeOf(fake.utcNow).hour << ":00";
+        ASSERT_TRUE(timerRunning(boundaryTimer)) << "the schedule keeps looking at the clock";
+        for (const std::string& entry : fake.log) boundaryTimers += entry.rfind("startTimer(21,", 0) == 0;
+    }
+    EXPECT_LE(boundaryTimers, 72u) << "one timer a day from 05-17 to 07-26, nothing more";
+
+    // Past the sunset and its 20-minute fade, before the sunrise at 01:18.
+    advanceClock(static_cast<std::uint64_t>(firstSunsetAfter + 25 * minute - fake.utcNow));
+    EXPECT_EQ(slider(), 70);
+    EXPECT_EQ(fake.display().ramp, nightRamp());
+}
+
+TEST_F(PolarSchedule, AHandChangeInThePolarNightHoldsPastMidnightUntilThePolarNightEnds) {
+    startAt({2024, 12, 10, 12, 0, 0});
+    ASSERT_EQ(slider(), 70);
+    userClicks(normalButton);
+
+    advanceClock(3 * 24 * hour);  // three midnights, then an unlock and a clock change
+    event(Event::sessionChanged, static_cast<int>(SessionChange::unlocked));
+    event(Event::timeChanged);
+    EXPECT_EQ(slider(), 100);
+    EXPECT_EQ(fake.display().ramp, identityRamp());
+
+    // The polar night ends at 2025-01-15's sunrise (11:24); its sunset (12:23)
+    // is the schedule's again.
+    advanceClock(static_cast<std::uint64_t>(utcOfLocalTime({2025, 1, 15, 18, 0, 0}) - fake.utcNow));
+    EXPECT_EQ(slider(), 70);
+    EXPECT_EQ(fake.display().ramp, nightRamp());
+}
+
 }  // namespace
