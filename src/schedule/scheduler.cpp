@@ -51,6 +51,12 @@ bool stillInForce(const PeriodMark& mark, const PeriodAt& now) {
     return now.period == mark.period && !(now.since && *now.since > mark.at);
 }
 
+// The extra dimming a period shows: the user's own level by day; at night the
+// night's level, which never lightens what the user chose.
+int periodDimming(const ScheduleState& schedule, const ExtraDimming& dimming, Period period) {
+    if (period == Period::day) return dimming.storedLevel;
+    return std::max(dimming.storedLevel, schedule.settings.nightDimming);
+}
 
 // The first time the schedule acts in a period: a fade when the period began
 // less than the fade's time ago, from wherever the slider stands; else the
@@ -61,7 +67,7 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
     schedule.fade.reset();
     const int target = presetPosition(now.period);
     const int current = getSliderPosition(Control::brightnessSlider);
-    const int targetDimming = now.period == Period::night ? schedule.settings.nightDimming : 0;
+    const int targetDimming = periodDimming(schedule, dimming, now.period);
     const std::int64_t fadeLength = std::int64_t{schedule.settings.fadeMinutes} * millisecondsPerMinute;
     if (now.since && at < *now.since + fadeLength && current != target) {
         std::int64_t duration = fadeLength;
@@ -72,10 +78,8 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
         return;
     }
     if (current != target) showPosition(adjustment, displays, target);
-    // The period's level whatever the slider did: the day is Normal, and Normal
-    // has no extra dimming (a night's level stored before a shutdown must not
-    // last the next day).
-    setExtraDimming(dimming, targetDimming);
+    // The period's level whatever the slider did, shown and never stored.
+    showExtraDimming(dimming, targetDimming);
 }
 
 // The extra dimming along a fade, step by step with the slider.
@@ -91,10 +95,10 @@ void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet
     const int position = fadePosition(*schedule.fade, at);
     if (position != getSliderPosition(Control::brightnessSlider)) showPosition(adjustment, displays, position);
     if (std::optional<std::int64_t> next = nextFadeStep(*schedule.fade, at)) {
-        showExtraDimming(dimming, fadeDimming(schedule, position));  // not stored on the way
+        showExtraDimming(dimming, fadeDimming(schedule, position));
         startTimerFor(schedule.fadeTimerRunning, fadeStepTimer, *next - at);
     } else {
-        setExtraDimming(dimming, schedule.fadeDimmingTo);
+        showExtraDimming(dimming, schedule.fadeDimmingTo);
         schedule.fade.reset();
         stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
     }

@@ -1,9 +1,12 @@
 #pragma once
 // Night on a schedule: at each boundary the screen fades to the Night preset
 // and the night's extra dimming (the night's start) or back to the Normal
-// preset without extra dimming (its end), unless the user
-// has set it by hand since the period began. Everything is worked out again
-// from the wall clock whenever it runs: timers come late after sleep.
+// preset and the user's own extra dimming (its end), unless the user has set
+// it by hand since the period began. The extra dimming is only shown: the
+// level stored is the user's (by hand, the dialog's OK, --dim), the day shows
+// it, the night shows the larger of it and the night's own level, and nothing
+// the schedule does by itself stores one. Everything is worked out again from
+// the wall clock whenever it runs: timers come late after sleep.
 #include <cstdint>
 #include <optional>
 
