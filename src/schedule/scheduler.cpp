@@ -45,8 +45,9 @@ void forgetPeriod(ScheduleState& schedule) {
     schedule.fade.reset();
 }
 
-// Not the period's start: in a polar stretch that moves with the dates in
-// view, and a hand change would end at the next midnight.
+// Whether the period a mark was made in still runs: the same period and no
+// boundary since. Not judged by the period's start, which in a polar stretch
+// is out of view: a hand change would end at the next midnight.
 bool stillInForce(const PeriodMark& mark, const PeriodAt& now) {
     return now.period == mark.period && !(now.since && *now.since > mark.at);
 }
