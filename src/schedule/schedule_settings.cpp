@@ -1,11 +1,18 @@
 #include "schedule/schedule_settings.h"
 
-#include <charconv>
-#include <cstdio>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "overlay/extra_dimming.h"
 
 namespace {
+
+// Degrees are read and written in whole units of 1/10000 degree, as fixed-point
+// decimal text: exact for four decimals, and no floating-point conversion of
+// the C++ library (std::to_chars and std::from_chars for double alone would
+// take up as much of the executable as the whole program).
+constexpr std::int64_t degreeUnits = 10000;
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -70,43 +77,71 @@ std::optional<int> parseTimeOfDay(std::string_view text) {
 }
 
 std::string formatTimeOfDay(int minuteOfDay) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
-    return text;
+    const int hour = minuteOfDay / 60 % 24, minute = minuteOfDay % 60;
+    return {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+            static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
 }
 
 std::optional<double> parseDegrees(std::string_view text, double limit) {
     text = trimmed(text);
     // Only a plain decimal: no exponent, no "inf", no comma for the point.
+    if (text.size() > 24) return std::nullopt;
     std::size_t at = 0;
+    const bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    const std::size_t digitsStart = at;
-    while (at < text.size() && isDigit(text[at])) ++at;
-    bool anyDigit = at > digitsStart;
+    // Whole degrees, capped: anything that large is out of range anyway.
+    const std::int64_t cap = 1000;
+    std::int64_t whole = 0;
+    const std::size_t wholeStart = at;
+    for (; at < text.size() && isDigit(text[at]); ++at) whole = std::min(whole * 10 + (text[at] - '0'), cap);
+    bool anyDigit = at > wholeStart;
+    // The fraction in units of 1/10000 degree, rounded half away from zero at
+    // the fifth decimal; any later nonzero digit still counts for the limit.
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    bool roundUp = false, beyondUnits = false;
     if (at < text.size() && text[at] == '.') {
         const std::size_t fractionStart = ++at;
-        while (at < text.size() && isDigit(text[at])) ++at;
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            const int digit = text[at] - '0';
+            if (fractionDigits < 4) {
+                fraction = fraction * 10 + digit;
+                ++fractionDigits;
+            } else {
+                if (fractionDigits == 4) roundUp = digit >= 5;
+                if (digit != 0) beyondUnits = true;
+                fractionDigits = 5;
+            }
+        }
         anyDigit = anyDigit || at > fractionStart;
     }
-    if (!anyDigit || at != text.size() || text.size() > 24) return std::nullopt;
-    std::string_view number = text[0] == '+' ? text.substr(1) : text;
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return std::nullopt;
-    if (value < -limit || value > limit) return std::nullopt;
-    return value;
+    if (!anyDigit || at != text.size()) return std::nullopt;
+    for (int digits = std::min(fractionDigits, 4); digits < 4; ++digits) fraction *= 10;
+    // The limit is judged on the text as written: 90.00001 is beyond 90.
+    const auto limitUnits = static_cast<std::int64_t>(limit) * degreeUnits;
+    const std::int64_t exact = whole * degreeUnits + fraction;
+    if (exact > limitUnits || (exact == limitUnits && beyondUnits)) return std::nullopt;
+    const std::int64_t units = exact + (roundUp ? 1 : 0);
+    if (units == 0) return 0.0;
+    // A quotient of two exact integers: the double nearest the four-decimal value.
+    return static_cast<double>(negative ? -units : units) / degreeUnits;
 }
 
 std::string formatDegrees(double degrees) {
-    char text[32];
     // Four decimals are about 10 m: far finer than the sun times need.
-    auto [end, error] = std::to_chars(text, text + sizeof text, degrees, std::chars_format::fixed, 4);
-    if (error != std::errc()) return "0";
-    std::string result(text, end);
-    while (result.back() == '0') result.pop_back();
-    if (result.back() == '.') result.pop_back();
-    if (result == "-0") result = "0";
-    return result;
+    if (!(std::fabs(degrees) <= 360)) return "0";  // never a parsed value
+    const std::int64_t units = std::llround(degrees * degreeUnits);
+    const std::int64_t magnitude = units < 0 ? -units : units;
+    std::string text = (units < 0 ? "-" : "") + std::to_string(magnitude / degreeUnits);
+    std::int64_t fraction = magnitude % degreeUnits;
+    if (fraction == 0) return text;
+    int digits = 4;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --digits;
+    }
+    const std::string fractionText = std::to_string(fraction);
+    return text + "." + std::string(digits - fractionText.size(), '0') + fractionText;
 }
 
 ScheduleSettings scheduleFromStored(const StoredSchedule& stored) {

@@ -40,11 +40,23 @@ void showPosition(AdjustmentState& adjustment, DisplaySet& displays, int positio
 }
 
 void forgetPeriod(ScheduleState& schedule) {
-    schedule.acted = false;
-    schedule.actedSince.reset();
-    schedule.heldByUser = false;
-    schedule.heldSince.reset();
+    schedule.acted.reset();
+    schedule.heldByUser.reset();
     schedule.fade.reset();
+}
+
+// Whether the period a mark was made in still runs: the same period and no
+// boundary since. Not judged by the period's start, which in a polar stretch
+// is out of view: a hand change would end at the next midnight.
+bool stillInForce(const PeriodMark& mark, const PeriodAt& now) {
+    return now.period == mark.period && !(now.since && *now.since > mark.at);
+}
+
+// The extra dimming a period shows: the user's own level by day; at night the
+// night's level, which never lightens what the user chose.
+int periodDimming(const ScheduleState& schedule, const ExtraDimming& dimming, Period period) {
+    if (period == Period::day) return dimming.storedLevel;
+    return std::max(dimming.storedLevel, schedule.settings.nightDimming);
 }
 
 // The first time the schedule acts in a period: a fade when the period began
@@ -52,12 +64,11 @@ void forgetPeriod(ScheduleState& schedule) {
 // preset at once.
 void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, const PeriodAt& now,
                  std::int64_t at) {
-    schedule.acted = true;
-    schedule.actedSince = now.since;
+    schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
     const int target = presetPosition(now.period);
     const int current = getSliderPosition(Control::brightnessSlider);
-    const int targetDimming = now.period == Period::night ? schedule.settings.nightDimming : 0;
+    const int targetDimming = periodDimming(schedule, dimming, now.period);
     const std::int64_t fadeLength = std::int64_t{schedule.settings.fadeMinutes} * millisecondsPerMinute;
     if (now.since && at < *now.since + fadeLength && current != target) {
         std::int64_t duration = fadeLength;
@@ -68,10 +79,8 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
         return;
     }
     if (current != target) showPosition(adjustment, displays, target);
-    // The period's level whatever the slider did: the day is Normal, and Normal
-    // has no extra dimming (a night's level stored before a shutdown must not
-    // last the next day).
-    setExtraDimming(dimming, targetDimming);
+    // The period's level whatever the slider did, shown and never stored.
+    showExtraDimming(dimming, targetDimming);
 }
 
 // The extra dimming along a fade, step by step with the slider.
@@ -87,21 +96,26 @@ void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet
     const int position = fadePosition(*schedule.fade, at);
     if (position != getSliderPosition(Control::brightnessSlider)) showPosition(adjustment, displays, position);
     if (std::optional<std::int64_t> next = nextFadeStep(*schedule.fade, at)) {
-        showExtraDimming(dimming, fadeDimming(schedule, position));  // not stored on the way
+        showExtraDimming(dimming, fadeDimming(schedule, position));
         startTimerFor(schedule.fadeTimerRunning, fadeStepTimer, *next - at);
     } else {
-        setExtraDimming(dimming, schedule.fadeDimmingTo);
+        showExtraDimming(dimming, schedule.fadeDimmingTo);
         schedule.fade.reset();
         stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
     }
 }
 
+std::int64_t nextLocalMidnight(std::int64_t at) {
+    return utcOfLocalTime(atMinute(addDays(dateOf(localTimeOf(at)), 1), 0));
+}
+
+// With no boundary in view (a polar stretch, or set times that leave no
+// night) the schedule looks again at the next local midnight, when another
+// date comes into view: the end of a polar stretch is acted on without a
+// resume or a clock change to wake it.
 void waitForBoundary(ScheduleState& schedule, const PeriodAt& now, std::int64_t at) {
-    if (now.next) {
-        startTimerFor(schedule.boundaryTimerRunning, boundaryTimer, *now.next - at);
-    } else {
-        stopTimerIfRunning(schedule.boundaryTimerRunning, boundaryTimer);
-    }
+    const std::int64_t wakeAt = now.next ? *now.next : nextLocalMidnight(at);
+    startTimerFor(schedule.boundaryTimerRunning, boundaryTimer, wakeAt - at);
 }
 
 bool store(const ScheduleSettings& settings) {
@@ -123,12 +137,12 @@ void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, Displa
     }
     const std::int64_t at = utcMilliseconds();
     const PeriodAt now = periodAt(schedule.settings, at);
-    if (schedule.heldByUser && schedule.heldSince == now.since) {
+    if (schedule.heldByUser && stillInForce(*schedule.heldByUser, now)) {
         waitForBoundary(schedule, now, at);
         return;
     }
-    schedule.heldByUser = false;
-    if (!schedule.acted || schedule.actedSince != now.since) actOnPeriod(schedule, adjustment, displays, dimming, now, at);
+    schedule.heldByUser.reset();
+    if (!schedule.acted || !stillInForce(*schedule.acted, now)) actOnPeriod(schedule, adjustment, displays, dimming, now, at);
     if (schedule.fade) {
         followFade(schedule, adjustment, displays, dimming, at);
     } else {
@@ -143,11 +157,10 @@ void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, Displ
 
 void onUserAdjusted(ScheduleState& schedule) {
     if (!schedule.settings.enabled) return;
-    const PeriodAt now = periodAt(schedule.settings, utcMilliseconds());
-    schedule.heldByUser = true;
-    schedule.heldSince = now.since;
-    schedule.acted = true;
-    schedule.actedSince = now.since;
+    const std::int64_t at = utcMilliseconds();
+    const PeriodMark mark{periodAt(schedule.settings, at).period, at};
+    schedule.heldByUser = mark;
+    schedule.acted = mark;
     schedule.fade.reset();
     stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // Night on a schedule: at each boundary the screen fades to the Night preset
 // and the night's extra dimming (the night's start) or back to the Normal
-// preset without extra dimming (its end), unless the user
-// has set it by hand since the period began. Everything is worked out again
-// from the wall clock whenever it runs: timers come late after sleep.
+// preset and the user's own extra dimming (its end), unless the user has set
+// it by hand since the period began. The extra dimming is only shown: the
+// level stored is the user's (by hand, the dialog's OK, --dim), the day shows
+// it, the night shows the larger of it and the night's own level, and nothing
+// the schedule does by itself stores one. Everything is worked out again from
+// the wall clock whenever it runs: timers come late after sleep.
 #include <cstdint>
 #include <optional>
 
@@ -15,8 +18,9 @@
 #include "schedule/periods.h"
 #include "schedule/schedule_settings.h"
 
-// Its timers: one for the next boundary, one for the next step of a fade. The
-// keeper has 11 and 12. A schedule that is off runs neither.
+// Its timers: one for the next boundary (with none in view, as in a polar
+// stretch, for the next local midnight, to look again), one for the next step
+// of a fade. The keeper has 11 and 12. A schedule that is off runs neither.
 inline constexpr int boundaryTimer = 21;
 inline constexpr int fadeStepTimer = 22;
 
@@ -24,12 +28,18 @@ inline constexpr int fadeStepTimer = 22;
 inline constexpr int normalPosition = 100;
 inline constexpr int nightPosition = 70;
 
+// A period as the schedule met it: which one, and a moment inside it. It is
+// the period in force as long as the period is the same and no boundary has
+// come since that moment (a polar stretch has no boundary in view for days).
+struct PeriodMark {
+    Period period = Period::day;
+    std::int64_t at = 0;  // UTC ms
+};
+
 struct ScheduleState {
     ScheduleSettings settings;
-    bool acted = false;                    // the screen was set for the period that began at actedSince
-    std::optional<std::int64_t> actedSince;
-    bool heldByUser = false;               // set by hand in the period that began at heldSince
-    std::optional<std::int64_t> heldSince;
+    std::optional<PeriodMark> acted;       // the screen was set for this period
+    std::optional<PeriodMark> heldByUser;  // set by hand in this period
     std::optional<FadePlan> fade;          // a fade under way
     int fadeDimmingFrom = 0, fadeDimmingTo = 0;  // the extra dimming it takes along
     bool boundaryTimerRunning = false;
@@ -44,7 +54,8 @@ void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, Displa
 void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, int timer);
 
 // Any change the user makes to the screen (slider, preset, hotkey, colour,
-// the command line): the schedule leaves the screen alone until its next boundary.
+// the command line): the schedule leaves the screen alone until the period
+// changes.
 void onUserAdjusted(ScheduleState& schedule);
 
 // New settings (from the dialog): stored, then in force at once. Whether they

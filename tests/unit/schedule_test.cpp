@@ -3,6 +3,7 @@
 // to the slider and the display, and which timers run.
 #include <gtest/gtest.h>
 
+#include "command_line/record.h"
 #include "controller/brightness.h"
 #include "integration/schedule_settings.h"
 #include "integration/settings.h"
@@ -327,35 +328,138 @@ TEST_F(Schedule, TheNightsExtraDimmingFadesWithTheBrightnessAndGoesInTheMorning)
     ASSERT_GT(slider(), 70);
     ASSERT_LT(slider(), 100);
     EXPECT_EQ(programState().extraDimming.level, (100 - slider()) * 2) << "in step with the slider";
-    EXPECT_EQ(stored(), "") << "not stored on the way";
 
     advanceClock(15 * minute);
     EXPECT_EQ(slider(), 70);
     EXPECT_EQ(programState().extraDimming.level, 60);
     ASSERT_FALSE(fake.overlays.empty());
     EXPECT_EQ(fake.overlays[0].alpha, overlayAlpha(60));
-    EXPECT_EQ(stored(), "60");
 
     advanceClock(8 * hour);  // 06:30: the morning's fade is over
     EXPECT_EQ(slider(), 100);
     EXPECT_EQ(programState().extraDimming.level, 0);
     EXPECT_TRUE(fake.overlays.empty());
-    EXPECT_EQ(stored(), "0");
+    EXPECT_EQ(stored(), "") << "the night's level is never stored as the user's";
 }
 
-TEST_F(Schedule, TheDayHasNoExtraDimmingWhateverTheSliderDidInTheNight) {
-    writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "0", "40"});
-    writeExtraDimmingLevel(40);  // the night's level, stored before a shutdown
-    startAt(june10(12, 0));
-    EXPECT_EQ(programState().extraDimming.level, 0) << "a day start";
-    EXPECT_TRUE(fake.overlays.empty());
+struct UsersLevel {
+    const char* name;
+    int nightDimming;
+    int atNight;  // with the user's level of 40
+};
 
-    advanceClock(10 * hour);  // 22:00: Night and its level
-    ASSERT_EQ(programState().extraDimming.level, 40);
-    userMovesSlider(brightnessSlider, 100);  // by hand: the brightness back, the overlay left
-    advanceClock(8 * hour + minute);  // the morning
-    EXPECT_EQ(programState().extraDimming.level, 0) << "the day is Normal, and Normal has none";
-    EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), "0");
+void PrintTo(const UsersLevel& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class KeepsTheUsersLevel : public Schedule, public ::testing::WithParamInterface<UsersLevel> {};
+
+// The user's own extra dimming (by hand, by the dialog's OK, by --dim) is
+// what the day shows; the night shows its own level only where that is
+// darker; nothing the schedule does by itself stores a level.
+TEST_P(KeepsTheUsersLevel, ByDayAtStartAtScheduleOnAndAfterTheNight) {
+    const UsersLevel& row = GetParam();
+    const auto stored = [] { return iniRead(settingsPath(), "Extra dimming", "Level"); };
+    const auto shown = [] { return programState().extraDimming.level; };
+    writeStoredSchedule({"No", "22:00", "06:00", "", "", "0", std::to_string(row.nightDimming)});
+    writeExtraDimmingLevel(40);
+    startAt(june10(12, 0));
+    ASSERT_EQ(shown(), 40);
+
+    ASSERT_TRUE(commandArrives(encodeRequest({CommandKind::schedule, {1, 0, 0}})));  // --schedule on, by day
+    EXPECT_EQ(shown(), 40);
+    EXPECT_EQ(stored(), "40");
+
+    advanceClock(10 * hour);  // 22:00
+    EXPECT_EQ(slider(), 70);
+    EXPECT_EQ(shown(), row.atNight);
+    EXPECT_EQ(stored(), "40");
+    resetProgramForNextRun();  // shut down in the night, started again the next day
+    startAt({2024, 6, 11, 12, 0, 0});
+    EXPECT_EQ(shown(), 40);
+    EXPECT_EQ(stored(), "40");
+
+    advanceClock(10 * hour);  // 22:00, and on into the morning
+    advanceClock(8 * hour + minute);
+    EXPECT_EQ(slider(), 100);
+    EXPECT_EQ(shown(), 40);
+    EXPECT_EQ(stored(), "40");
+    ASSERT_FALSE(fake.overlays.empty());
+    EXPECT_EQ(fake.overlays[0].alpha, overlayAlpha(40));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KeepsTheUsersLevel, ::testing::Values(
+    UsersLevel{"DarkerNight", 60, 60},
+    UsersLevel{"LighterNight", 20, 40},
+    UsersLevel{"NoNightLevel", 0, 40}), [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Schedule, ALevelSetByHandInTheNightIsTheOneTheDayReturnsTo) {
+    writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "0", "60"});
+    startAt(june10(23, 0));
+    ASSERT_EQ(programState().extraDimming.level, 60);
+
+    ASSERT_TRUE(commandArrives(encodeRequest({CommandKind::dim, {25, 0, 0}})));  // --dim 25
+    EXPECT_EQ(programState().extraDimming.level, 25) << "the user's choice holds through the night";
+    advanceClock(3 * hour);
+    EXPECT_EQ(programState().extraDimming.level, 25);
+
+    advanceClock(4 * hour);  // 06:00
+    EXPECT_EQ(programState().extraDimming.level, 25);
+    EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), "25");
+    advanceClock(16 * hour);  // the next night: the night's level again, the user's kept
+    EXPECT_EQ(programState().extraDimming.level, 60);
+    EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), "25");
+}
+
+// Polar places: Tromsø (69.65 N, 18.96 E) by sunset and sunrise in the
+// Central European zone. The midnight sun runs from 2024-05-18 to 07-24
+// (05-17's sunset is at 00:40 on 05-18, 07-25's at 00:23 on 07-26); the polar
+// night from 2024-11-27 to 2025-01-14.
+class PolarSchedule : public Schedule {
+protected:
+    void SetUp() override {
+        Schedule::SetUp();
+        fake.timeZone = centralEuropeanTime();
+        writeStoredSchedule({"Yes", "sunset", "sunrise", "69.65", "18.96", "20", ""});
+    }
+};
+
+TEST_F(PolarSchedule, TheMidnightSunIsDayThroughAndItsEndIsActedOnWithNoOtherEvent) {
+    startAt({2024, 5, 17, 12, 0, 0});
+    const std::int64_t firstSunsetAfter = utcOfLocalTime({2024, 7, 26, 0, 23, 0});
+    std::size_t boundaryTimers = 0;
+    while (fake.utcNow < firstSunsetAfter - hour) {
+        fake.log.clear();
+        advanceClock(hour);
+        ASSERT_EQ(slider(), 100) << "Night at " << localTimeOf(fake.utcNow).month << "-" << localTimeOf(fake.utcNow).day
+                                 << " " << localTimeOf(fake.utcNow).hour << ":00";
+        ASSERT_TRUE(timerRunning(boundaryTimer)) << "the schedule keeps looking at the clock";
+        for (const std::string& entry : fake.log) boundaryTimers += entry.rfind("startTimer(21,", 0) == 0;
+    }
+    EXPECT_LE(boundaryTimers, 72u) << "one timer a day from 05-17 to 07-26, nothing more";
+
+    // Past the sunset and its 20-minute fade, before the sunrise at 01:18.
+    advanceClock(static_cast<std::uint64_t>(firstSunsetAfter + 25 * minute - fake.utcNow));
+    EXPECT_EQ(slider(), 70);
+    EXPECT_EQ(fake.display().ramp, nightRamp());
+}
+
+TEST_F(PolarSchedule, AHandChangeInThePolarNightHoldsPastMidnightUntilThePolarNightEnds) {
+    startAt({2024, 12, 10, 12, 0, 0});
+    ASSERT_EQ(slider(), 70);
+    userClicks(normalButton);
+
+    advanceClock(3 * 24 * hour);  // three midnights, then an unlock and a clock change
+    event(Event::sessionChanged, static_cast<int>(SessionChange::unlocked));
+    event(Event::timeChanged);
+    EXPECT_EQ(slider(), 100);
+    EXPECT_EQ(fake.display().ramp, identityRamp());
+
+    // The polar night ends at 2025-01-15's sunrise (11:24); its sunset (12:23)
+    // is the schedule's again.
+    advanceClock(static_cast<std::uint64_t>(utcOfLocalTime({2025, 1, 15, 18, 0, 0}) - fake.utcNow));
+    EXPECT_EQ(slider(), 70);
+    EXPECT_EQ(fake.display().ramp, nightRamp());
 }
 
 }  // namespace

@@ -244,6 +244,60 @@ INSTANTIATE_TEST_SUITE_P(, DamagedSchedule, ::testing::Values(
     Damaged{"FadeNotANumber", {"Yes", "22:00", "06:00", "", "", "20 min", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Degrees as read and written: plain decimals with '.', within the limit as
+// typed, kept to four decimals (rounded half away from zero at the fifth).
+TEST(ScheduleKeys, DegreesAreReadAndWrittenAsPlainDecimals) {
+    struct Row {
+        const char* text;
+        double limit;
+        std::optional<double> value;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"39.9042", 90, 39.9042, "39.9042"},
+        {"116.4074", 180, 116.4074, "116.4074"},
+        {" -33.8688\t", 90, -33.8688, "-33.8688"},
+        {"+12.50", 90, 12.5, "12.5"},
+        {"-0.5", 180, -0.5, "-0.5"},
+        {".5", 90, 0.5, "0.5"},
+        {"5.", 90, 5.0, "5"},
+        {"-0", 90, 0.0, "0"},
+        {"0.00004", 90, 0.0, "0"},
+        {"-0.00005", 90, -0.0001, "-0.0001"},
+        {"39.90425", 90, 39.9043, "39.9043"},
+        {"39.904249999", 90, 39.9042, "39.9042"},
+        {"89.99996", 90, 90.0, "90"},
+        {"0000000000000000039.9", 90, 39.9, "39.9"},
+        {"90", 90, 90.0, "90"},
+        {"-90.0000", 90, -90.0, "-90"},
+        {"-180", 180, -180.0, "-180"},
+        {"90.00001", 90, std::nullopt, ""},
+        {"-180.000000001", 180, std::nullopt, ""},
+        {"91", 90, std::nullopt, ""},
+        {"99999999999999999999", 180, std::nullopt, ""},
+        {"1e2", 180, std::nullopt, ""},
+        {"116,4", 180, std::nullopt, ""},
+        {"inf", 180, std::nullopt, ""},
+        {"nan", 180, std::nullopt, ""},
+        {"0x10", 180, std::nullopt, ""},
+        {"", 90, std::nullopt, ""},
+        {"-", 90, std::nullopt, ""},
+        {".", 90, std::nullopt, ""},
+        {"+-1", 90, std::nullopt, ""},
+        {"1.2.3", 90, std::nullopt, ""},
+        {"1 2", 90, std::nullopt, ""},
+        {"00000000000000000000039.9", 90, std::nullopt, ""},  // over 24 characters
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::optional<double> value = parseDegrees(row.text, row.limit);
+        EXPECT_EQ(value, row.value);
+        if (value) {
+            EXPECT_EQ(formatDegrees(*value), row.written);
+        }
+    }
+}
+
 TEST_F(SettingsDialog, TheDimmingSliderIsShownLiveStoredByOkAndPutBackByCancel) {
     const auto stored = [] { return iniRead(settingsPath(), "Extra dimming", "Level"); };
     setExtraDimming(programState().extraDimming, 20);

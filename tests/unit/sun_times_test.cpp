@@ -225,6 +225,66 @@ TEST_F(Periods, PolarDayIsDayAllThroughAndPolarNightIsNight) {
     }
 }
 
+// Where the zone runs ahead of solar time, the sunsets around the midnight
+// sun fall after local midnight, so the last sunset before it lands on the
+// first date the sun does not set:
+// - Tromsø (69.65 N, 18.96 E) in Central European summer time: solar midnight
+//   near 00:44; 2024-05-17's sunset at 00:40 on 05-18; the first sunset after
+//   the midnight sun at 00:23 on 07-26;
+// - McMurdo Station (77.85 S, 166.67 E) in New Zealand summer time (+13):
+//   2024-10-22's sunset at 01:37 on 10-23.
+struct MidnightSun {
+    const char* place;
+    double latitude, longitude;
+    FakeTimeZone zone;
+    CivilDate firstDate;
+    LocalTime firstSunsetAfter;  // within two minutes
+};
+
+void PrintTo(const MidnightSun& row, std::ostream* out) {
+    *out << row.place;
+}
+
+FakeTimeZone newZealandSummerTime() {
+    FakeTimeZone zone;
+    zone.standardOffsetMinutes = 13 * 60;
+    return zone;
+}
+
+class MidnightSunEdge : public Periods, public ::testing::WithParamInterface<MidnightSun> {};
+
+TEST_P(MidnightSunEdge, TheFirstDateIsDayFromItsMidnightToTheFirstSunsetAfter) {
+    const MidnightSun& row = GetParam();
+    fake.timeZone = row.zone;
+    ScheduleSettings settings;
+    settings.enabled = true;
+    settings.nightStarts = {true, 0};
+    settings.normalReturns = {true, 0};
+    settings.latitude = row.latitude;
+    settings.longitude = row.longitude;
+    ASSERT_EQ(sunDay(row.firstDate, row.latitude, row.longitude).kind, SunDayKind::neverSets);
+
+    // Every 10 minutes of the first date and the next: day, and nothing ahead.
+    const std::int64_t midnight = utc(atMinute(row.firstDate, 0));
+    for (std::int64_t t = midnight; t < midnight + 48 * hour; t += 10 * minute) {
+        const PeriodAt found = periodAt(settings, t);
+        EXPECT_EQ(found.period, Period::day) << (t - midnight) / minute << " minutes after midnight";
+        EXPECT_FALSE(found.next) << (t - midnight) / minute << " minutes after midnight";
+    }
+    // Once it is in view, the end is the first sunset after the midnight sun.
+    const std::int64_t sunset = utc(row.firstSunsetAfter);
+    const PeriodAt before = periodAt(settings, sunset - 36 * hour);
+    EXPECT_EQ(before.period, Period::day);
+    ASSERT_TRUE(before.next);
+    EXPECT_NEAR(static_cast<double>(*before.next - sunset), 0, 2 * minute);
+    EXPECT_EQ(periodAt(settings, *before.next).period, Period::night);
+}
+
+INSTANTIATE_TEST_SUITE_P(, MidnightSunEdge, ::testing::Values(
+    MidnightSun{"Tromso", 69.65, 18.96, centralEuropeanTime(), {2024, 5, 18}, at(2024, 7, 26, 0, 23)},
+    MidnightSun{"McMurdo", -77.85, 166.67, newZealandSummerTime(), {2024, 10, 23}, at(2025, 2, 20, 1, 21)}),
+    [](const auto& info) { return std::string(info.param.place); });
+
 // Fades.
 
 TEST(Fade, NightInOneSliderStepAtATimeEvenlyOverTheFade) {

@@ -1,12 +1,14 @@
 // Night on a schedule with the real program and a real ramp: a night that
 // starts a minute from now fades the display to Night, a manual Normal then
-// holds; the settings dialog from the system menu stores its keys, and a bad
-// latitude keeps it open with the message.
+// holds; by day the user's own extra dimming stays through a restart and
+// --schedule on; the settings dialog from the system menu stores its keys, and
+// a bad latitude keeps it open with the message.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <set>
 
+#include "command_process.h"
 #include "platform/dialog.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
@@ -62,6 +64,12 @@ void typeInto(HWND box, const std::wstring& text) {
     SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+int localMinuteOfDay() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    return now.wHour * 60 + now.wMinute;
+}
+
 class Schedule : public ProgramTest {};
 
 TEST_F(Schedule, ANightStartingAMinuteFromNowFadesToNightAndAManualNormalHolds) {
@@ -101,6 +109,30 @@ TEST_F(Schedule, ANightStartingAMinuteFromNowFadesToNightAndAManualNormalHolds) 
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "Normal holds";
 
+    closeApp();
+}
+
+TEST_F(Schedule, ByDayTheUsersStoredLevelSurvivesScheduleOnAndARestart) {
+    // The day from six hours ago to six hours ahead; a darker night's level.
+    const int now = localMinuteOfDay();
+    writeSettingsFile(app, "[Extra dimming]\r\nLevel=40\r\n[Schedule]\r\nEnabled=No\r\nNight starts=" +
+                               clockText(now + 6 * 60) + "\r\nNormal returns=" + clockText(now + 18 * 60) +
+                               "\r\nFade minutes=0\r\nNight dimming=60\r\n");
+    const auto expectLevel40 = [&](const char* when) {
+        const std::string stored = readSettingsFile(app);
+        EXPECT_NE(stored.find("Level=40"), std::string::npos) << when << ":\n" << stored;
+        const CommandRun status = runCommand(app.exePath(), L"--status");
+        EXPECT_NE(status.output.find("extra-dimming level=40\r\n"), std::string::npos) << when << ":\n" << status.output;
+        EXPECT_NE(status.output.find("schedule enabled=yes period=day"), std::string::npos) << when << ":\n" << status.output;
+    };
+    startApp();
+    const CommandRun on = runCommand(app.exePath(), L"--schedule on");
+    EXPECT_EQ(on.exitCode, 0u) << on.output;
+    expectLevel40("after --schedule on");
+    closeApp();
+
+    startApp();
+    expectLevel40("after a restart");
     closeApp();
 }
 
