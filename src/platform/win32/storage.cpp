@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "platform/win32/guids.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -31,7 +32,7 @@ constexpr DWORD largestFile = 1 << 20;
 std::string localDataFolder(const std::string& folderName) {
     PWSTR root = nullptr;
     std::wstring folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &root)))
+    if (SUCCEEDED(SHGetKnownFolderPath(localAppDataFolderId, 0, nullptr, &root)))
         folder = std::wstring(root) + L"\\" + widen(folderName);
     CoTaskMemFree(root);
     return narrow(folder);

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/system.h"
+#include "platform/win32/guids.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/text.h"
 
@@ -74,7 +75,7 @@ std::string executablePath() {
 std::string desktopFolderPath() {
     PWSTR path = nullptr;
     std::string desktop;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path))) desktop = narrow(path);
+    if (SUCCEEDED(SHGetKnownFolderPath(desktopFolderId, 0, nullptr, &path))) desktop = narrow(path);
     CoTaskMemFree(path);
     return desktop;
 }
@@ -82,13 +83,13 @@ std::string desktopFolderPath() {
 void createShortcut(const std::string& linkPath, const std::string& targetPath, const std::string& description) {
     ComScope com;
     ComPtr<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.putVoid())))
+    if (FAILED(CoCreateInstance(shellLinkClassId, nullptr, CLSCTX_INPROC_SERVER, shellLinkInterfaceId, link.putVoid())))
         return;
     // Saving replaces an existing link: a half-made one (a target path too long
     // for the shell, say) must not take the place of a working one.
     if (FAILED(link->SetPath(widen(targetPath).c_str()))) return;
     if (FAILED(link->SetDescription(widen(description).c_str()))) return;
     ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return;
+    if (FAILED(link->QueryInterface(persistFileInterfaceId, file.putVoid()))) return;
     file->Save(widen(linkPath).c_str(), TRUE);
 }
