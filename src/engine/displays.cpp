@@ -183,10 +183,6 @@ bool judgeAgainstCarried(DisplaySet& set, Display& display) {
 
 }  // namespace
 
-std::string displayKeyOf(const DisplayDevice& device) {
-    return device.key.empty() ? device.name : device.key;
-}
-
 bool readDisplay(Display& display, GammaRamp& ramp) {
     return openContext(display) && getDeviceGammaRamp(display.context, ramp.data());
 }

@@ -64,10 +64,6 @@ void restoreDisplays(DisplaySet& set);
 // key): then it takes that original. A display that went away keeps its original.
 void refreshDisplays(DisplaySet& set);
 
-// The key a display is recorded and found by: its interface name, else its
-// device name.
-std::string displayKeyOf(const DisplayDevice& device);
-
 // Reads what the display shows now; false when it cannot be read.
 bool readDisplay(Display& display, GammaRamp& ramp);
 

@@ -13,6 +13,12 @@ struct DisplayDevice {
     bool primary = false;
 };
 
+// The key a display is recorded and found by: its interface name, else its
+// device name.
+inline std::string displayKeyOf(const DisplayDevice& device) {
+    return device.key.empty() ? device.name : device.key;
+}
+
 // The displays of the desktop as enumerated now; empty when that gives nothing.
 std::vector<DisplayDevice> listDisplays();
 

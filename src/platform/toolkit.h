@@ -26,6 +26,7 @@ enum class Event : std::uint8_t {
     overlayDpiChanged,  // main window: a monitor under an overlay changed its scale
     commandReceived,   // main window: another start hands over a command (platform/command_line.h)
     timeChanged,       // main window: the clock or the time zone was set
+    backlightAnswered,  // main window: monitors' backlights answered (platform/backlight.h)
 };
 
 enum class SourceKind : std::uint8_t { mainWindow, control, menuItem, dialogControl, systemMenuItem };

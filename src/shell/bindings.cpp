@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "backlight/backlights.h"
 #include "controller/brightness.h"
 #include "controller/color.h"
 #include "controller/saved_color.h"
@@ -37,10 +38,11 @@ const Binding bindings[] = {
     {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
     {mainWindowSource, commandReceived, [](ProgramState& s, int) { onCommandReceived(s); }},
     {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, timer); }},
-    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); relayOverlays(s.extraDimming); }},
+    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); relayOverlays(s.extraDimming); lookForBacklights(s.backlights); }},
     {mainWindowSource, overlayDpiChanged, [](ProgramState& s, int) { relayOverlays(s.extraDimming); }},
     {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming); }},
     {mainWindowSource, sessionChanged, [](ProgramState& s, int change) { onSessionChanged(s.displays, static_cast<SessionChange>(change)); if (change == static_cast<int>(SessionChange::unlocked)) updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming); }},
+    {mainWindowSource, backlightAnswered, [](ProgramState& s, int) { onBacklightsAnswered(s.backlights); }},
     {mainWindowSource, timeChanged, [](ProgramState& s, int) { updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming); }},
     {sourceOf(brightnessSlider), positionChanged, [](ProgramState& s, int) { onBrightnessChanged(s.adjustment, s.displays); }},
     {sourceOf(redSlider), positionChanged, [](ProgramState& s, int) { onRedChanged(s.adjustment, s.displays); }},

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "backlight/backlights.h"
 #include "command_line/entry.h"
 #include "controller/adjustment.h"
 #include "controller/saved_color.h"
@@ -100,6 +101,8 @@ void onMainWindowCreated(ProgramState& state) {
     applyStoredSettings(state, readSettings());
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming);
+    // Only starts the calls: the monitors answer in their own time.
+    lookForBacklights(state.backlights);
     addSystemMenuItems(systemMenuLayout);
     putTrayIcon();  // also while the window is shown
     createDesktopShortcut(getTitle());

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the program keeps for a run, in one place. A test starts from a
 // clean program with resetProgramState().
+#include "backlight/backlights.h"
 #include "controller/adjustment_state.h"
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
@@ -19,6 +20,7 @@ struct ProgramState {
     ExtraDimming extraDimming;
     ScheduleState schedule;
     SettingsDialogState settingsDialog;
+    Backlights backlights;
 };
 
 ProgramState& programState();

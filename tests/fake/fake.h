@@ -13,6 +13,7 @@
 
 #include "engine/ramp.h"
 #include "engine/transform.h"
+#include "platform/backlight.h"
 #include "platform/display.h"
 #include "platform/instance.h"
 #include "platform/overlay.h"
@@ -35,6 +36,28 @@ struct ShortcutFile {
     std::string link, target, description;
 };
 
+// One physical monitor of a display as DDC/CI (or a laptop panel) answers for it.
+struct FakeBacklight {
+    int level = 50;
+    int maximum = 100;
+    unsigned latency = 0;      // fake-clock milliseconds each message to it takes
+    bool reachable = true;     // false: no DDC/CI, every call answers unsupported
+    bool answers = true;       // false: every call fails, after its latency, with no answer
+    bool hangs = false;        // a call to it never ends, nor do its display's calls after it
+    bool ignoresSets = false;  // takes a set and keeps its level (a picture mode locks it)
+    int setsOffBy = 0;         // takes a set this far from the level handed over (some round)
+};
+
+// A message that reached a simulated monitor, in fake-clock time.
+struct FakeBacklightCall {
+    std::string display;  // its device name
+    int monitor = -1;     // -1: the search of the display
+    std::string what;     // "find", "get" or "set"
+    int value = 0;        // set: the level handed over
+    std::uint64_t start = 0, end = 0;  // end: backlightNever for one that hangs
+};
+inline constexpr std::uint64_t backlightNever = ~std::uint64_t{0};
+
 // One display as the system would show it to the program.
 struct FakeDisplay {
     std::string key;   // stable interface name
@@ -49,6 +72,7 @@ struct FakeDisplay {
     bool refusesSilently = false;   // a refusal still answers TRUE
     std::vector<GammaRamp> writes;  // every ramp handed to it, taken or not
     ScreenRect area{0, 0, 1920, 1080};  // where it lies on the virtual screen
+    std::vector<FakeBacklight> backlights;  // its physical monitors; none: nothing to reach
 };
 
 // An overlay window as the program left it.
@@ -147,6 +171,16 @@ struct FakePlatform {
     std::string desktopPath = "C:\\Users\\someone\\Desktop";
     std::vector<ShortcutFile> shortcuts;
 
+    // Backlights: every message that reached a simulated monitor, in the order
+    // they started; answers on their way (delivered when the clock passes their
+    // time) and come; per display key, when its next call may start; per
+    // monitor, when the 50 ms after a set are over.
+    std::vector<FakeBacklightCall> backlightCalls;
+    std::vector<std::pair<std::uint64_t, BacklightAnswer>> backlightAnswersOnTheirWay;
+    std::vector<BacklightAnswer> backlightAnswersCome;
+    std::map<std::string, std::uint64_t> backlightDisplayFreeAt;
+    std::map<std::pair<std::string, int>, std::uint64_t> backlightQuietUntil;
+
     // Other instances and crashes.
     bool anotherInstanceRunning = false;          // and answers the request to come forward
     InstanceClaim instanceClaim = InstanceClaim::ours;  // what claiming finds otherwise
@@ -206,7 +240,8 @@ void userPressesHotkey(int modifiers, int key);
 // delivers it; the answer sent back, if any.
 std::optional<std::vector<std::uint8_t>> commandArrives(const std::vector<std::uint8_t>& record);
 
-// Time passes; every timer that falls due meanwhile raises its event, in order.
+// Time passes; every timer that falls due meanwhile raises its event, and every
+// backlight answer that comes raises backlightAnswered, in order.
 void advanceClock(std::uint64_t milliseconds);
 // The wall clock at a local time of the fake's time zone (the first one, where it shows twice).
 void setLocalTime(const LocalTime& local);
@@ -232,6 +267,13 @@ GammaRamp identityRamp();
 GammaRamp gammaRamp(double gamma);
 // What the first display's ramp becomes under these offsets, from its original.
 GammaRamp rampForOffsets(int red, int green, int blue);
+
+// The simulated monitors' messages to one display's monitor, in order.
+std::vector<FakeBacklightCall> backlightCallsTo(const std::string& displayName, int monitor);
+// When the next backlight answer comes, if one is on its way; and the delivery
+// of those due by now (advanceClock's part).
+std::optional<std::uint64_t> nextBacklightAnswerDue();
+void deliverBacklightAnswersDue();
 
 // The file the program keeps the displays' originals in.
 std::string recordFilePath();

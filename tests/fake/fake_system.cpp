@@ -235,6 +235,13 @@ void advanceClock(std::uint64_t milliseconds) {
     for (;;) {
         auto next = std::min_element(fake.timers.begin(), fake.timers.end(),
                                      [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
+        const std::optional<std::uint64_t> answerDue = nextBacklightAnswerDue();
+        if (answerDue && *answerDue <= until && (next == fake.timers.end() || *answerDue < next->second.due)) {
+            fake.utcNow += static_cast<std::int64_t>(std::max(*answerDue, fake.now) - fake.now);
+            fake.now = std::max(*answerDue, fake.now);
+            deliverBacklightAnswersDue();
+            continue;
+        }
         if (next == fake.timers.end() || next->second.due > until) break;
         fake.utcNow += static_cast<std::int64_t>(next->second.due - fake.now);
         fake.now = next->second.due;

@@ -2,6 +2,8 @@
 // popup menu keeps the toolkit delivering events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "integration/settings.h"
 #include "platform/settings_file.h"
 #include "platform/toolkit.h"
@@ -50,7 +52,9 @@ TEST_F(NestedEvents, ATimerThatKeepsFiringDuringAMessageBoxRunsOnceAfterIt) {
     raiseEvent(mainWindowSource, Event::displaysWoke);
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
         advanceClock(8 * 60 * 60 * 1000);  // the box stays open overnight
-        EXPECT_EQ(programState().events.waiting.size(), 2u) << "one look of each timer waits, not thousands";
+        const auto& waiting = programState().events.waiting;
+        EXPECT_EQ(std::count_if(waiting.begin(), waiting.end(), [](const RaisedEvent& raised) { return raised.event == Event::timer; }), 2)
+            << "one look of each timer waits, not thousands";
     };
     userClicks(Control::helpButton);
     EXPECT_TRUE(programState().events.waiting.empty());

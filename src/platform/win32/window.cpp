@@ -166,6 +166,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_COPYDATA:
         return receiveCommandRecord(wParam, lParam);
+    case backlightAnswersMessage:
+        report(mainWindowSource, Event::backlightAnswered);
+        return 0;
     case WM_ENDSESSION:
         // Logging off ends the process without WM_DESTROY; close properly so the
         // screen is not left adjusted.

@@ -1,0 +1,127 @@
+#pragma once
+// The monitors' own backlight, beside the gamma ramp: a ramp only darkens the
+// picture, the backlight takes the light itself away. Per physical monitor of
+// each display: what the program knows of it, the level asked in per cent
+// mapped to the monitor's own range, and the level it had before the
+// program's first change, kept in Save.ini so that a kill keeps it too.
+//
+// The monitors are reached only through platform/backlight.h, whose answers
+// come back as events: nothing here waits for a monitor, except
+// restoreBacklightsNow, for a command run without a window. One call per
+// display is on its way at a time; while it is, a newer level only replaces
+// the one waiting, so a slider dragged across its range sends a few sets, not
+// hundreds, and ends at its last value. Every set is checked by the level
+// read back.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backlight.h"
+#include "platform/display.h"
+
+// A call not answered in this time marks its monitor as not answering: a
+// DDC/CI call takes up to a few hundred milliseconds, a slow monitor a second
+// or two. It is judged whenever the backlight is used or looked at: no timer
+// runs for it.
+inline constexpr unsigned backlightAnswerMilliseconds = 5000;
+// A call that fails is asked once more before its monitor is marked: DDC/CI
+// over a cable drops a message now and then.
+inline constexpr int backlightAttempts = 2;
+
+enum class BacklightStatus : std::uint8_t {
+    looking,       // being found or read: nothing known yet
+    available,     // answers; its level and maximum are known
+    noDdcCi,       // nothing to reach: no DDC/CI, no luminance control, no panel brightness
+    noAnswer,      // did not answer, or not in time; tried again after a display change
+    ignoresValue,  // took a level and kept its own (a picture mode locks the backlight)
+};
+
+// A level on its way to a monitor, in the monitor's own units.
+struct BacklightLevelAsked {
+    int level = 0;
+    bool restoresOriginal = false;  // the level kept from before the program's first change
+};
+
+// What putting a monitor's own level back came to.
+enum class BacklightRestore : std::uint8_t { none, asked, done, notTaken };
+
+struct BacklightMonitor {
+    int index = 0;  // among its display's physical monitors
+    BacklightStatus status = BacklightStatus::looking;
+    int maximum = 0;  // its own, when known
+    int level = 0;    // the last it reported, 0..maximum
+    bool originalKept = false;  // Save.ini holds its level from before the program's first change
+    std::optional<BacklightLevelAsked> wanted;  // the latest level asked and not yet sent
+    BacklightRestore restore = BacklightRestore::none;
+};
+
+struct BacklightCallOnItsWay {
+    int ticket = 0;  // 0: none
+    BacklightCall call = BacklightCall::find;
+    int monitor = 0;            // read and set
+    BacklightLevelAsked asked;  // set
+    std::uint64_t sentAt = 0;
+    int attempt = 1;
+};
+
+struct BacklightDisplay {
+    DisplayDevice device;
+    std::string key;  // its stable key (displayKeyOf)
+    // Of its search: looking, available (its monitors are found), noDdcCi or noAnswer.
+    BacklightStatus status = BacklightStatus::looking;
+    std::vector<BacklightMonitor> monitors;
+    BacklightCallOnItsWay call;  // the platform runs a display's calls one after another
+    std::optional<int> askedPercent;  // for its monitors not read yet
+    bool restoreAsked = false;        // for its monitors not found yet
+    std::size_t nextMonitor = 0;      // where the next turn starts, so every monitor gets one
+};
+
+struct Backlights {
+    std::vector<BacklightDisplay> displays;
+    int nextTicket = 1;
+    bool readsEveryMonitor = true;  // off for a restore alone, which needs no reads
+};
+
+// A level in per cent (0..100) in a monitor's units (0..maximum), rounded, and back.
+int backlightUnits(int percent, int maximum);
+int backlightPercent(int level, int maximum);
+// A level read back within one step of the level set is the level set: some
+// monitors round.
+bool sameBacklightLevel(int shown, int sent);
+
+// At start and after a display change: the displays as listed now, each
+// searched for its monitors and every monitor read. What was known before
+// goes, marks included: a monitor that did not answer is tried again. A level
+// still to be put back is put back once the monitors are found again.
+void lookForBacklights(Backlights& backlights);
+// The platform's answers have come (Event::backlightAnswered).
+void onBacklightsAnswered(Backlights& backlights);
+
+// The user's level for a display, 0..100 %, for each of its monitors that
+// answers; one not read yet gets it once it is. The latest asked wins. The
+// first change of a monitor keeps its level from before in Save.ini, unless a
+// level is kept there already (from a run that was killed).
+void askBacklight(Backlights& backlights, const std::string& displayKey, int percent);
+// Every monitor with a level kept in Save.ini gets it back; once the level
+// read back shows it took it, the kept level is cleared.
+void restoreBacklights(Backlights& backlights);
+
+// A display's backlight as the user sees it: the first of its monitors that
+// answers, else why none does.
+struct DisplayBacklight {
+    BacklightStatus status = BacklightStatus::looking;
+    int percent = 0;  // when available
+};
+DisplayBacklight backlightOf(const Backlights& backlights, const std::string& displayKey);
+
+// For a command run without a window: every monitor of the displays connected
+// now that has a level kept in Save.ini gets it back, waiting for them at most
+// this long in all. What came of each such monitor (one whose display did not
+// answer at all counts as its display's first).
+struct BacklightRestored {
+    std::string displayName;
+    int monitor = 0;
+    enum class Result : std::uint8_t { restored, notTaken, noAnswer } result = Result::noAnswer;
+};
+std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds);

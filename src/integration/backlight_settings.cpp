@@ -1,0 +1,15 @@
+#include "integration/backlight_settings.h"
+
+#include "integration/settings.h"
+
+std::string originalBacklightKey(const std::string& displayKey, int monitor) {
+    return displayKey + " " + std::to_string(monitor);
+}
+
+std::string readOriginalBacklight(const std::string& displayKey, int monitor) {
+    return readSetting(originalBacklightSection, originalBacklightKey(displayKey, monitor));
+}
+
+bool writeOriginalBacklight(const std::string& displayKey, int monitor, const std::string& level) {
+    return writeSetting(originalBacklightSection, originalBacklightKey(displayKey, monitor), level);
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Save.ini's [Original backlight] section: for each physical monitor the
+// program changed, the level it had before the first change, as the text
+// stored. What the text means, and when it is written or cleared, is decided
+// by the backlight (backlight/backlights.h).
+#include <string>
+
+inline constexpr const char* originalBacklightSection = "Original backlight";
+
+// A monitor's key: its display's stable key, a blank, and its index among the
+// display's physical monitors (a display's key holds no blank).
+std::string originalBacklightKey(const std::string& displayKey, int monitor);
+
+// Empty when the key is missing or cleared.
+std::string readOriginalBacklight(const std::string& displayKey, int monitor);
+// An empty text clears the key.
+bool writeOriginalBacklight(const std::string& displayKey, int monitor, const std::string& level);

@@ -1,0 +1,321 @@
+// The monitors' own backlight under Wine, with the simulated dxva2.dll the
+// harness puts into the test prefix (tests/e2e/simulated_dxva2): it is what
+// the prefix loads and it answers as its file says; the Win32 layer's workers
+// (linked here as the program links them) run a display's calls in turn with
+// 50 ms after a set, answer a caller without a window and a window alike, and
+// a hanging monitor holds up no other display; the real program starts,
+// keeps answering and closes with a slow and a hanging monitor.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app_process.h"
+#include "platform/backlight.h"
+#include "platform/win32/internal.h"
+#include "program_test.h"
+#include "tests/e2e/simulated_dxva2/simulated_monitors.h"
+
+// The window the Win32 layer's workers tell; the program's main window there.
+HWND mainWindow = nullptr;
+
+namespace {
+
+struct SimulatedMonitor {
+    int level = 50;
+    int maximum = 100;
+    int latency = 0;
+    bool answers = true;
+    bool ignoresSets = false;
+};
+
+void writeMonitor(int number, const SimulatedMonitor& monitor) {
+    const std::wstring section = L"Monitor " + std::to_wstring(number);
+    auto put = [&](const wchar_t* key, int value) {
+        WritePrivateProfileStringW(section.c_str(), key, std::to_wstring(value).c_str(), simulatedMonitorsFile);
+    };
+    put(L"Level", monitor.level);
+    put(L"Maximum", monitor.maximum);
+    put(L"Latency", monitor.latency);
+    put(L"Answers", monitor.answers ? 1 : 0);
+    put(L"IgnoresSets", monitor.ignoresSets ? 1 : 0);
+}
+
+// The monitors as given, and a fresh log.
+void simulate(const SimulatedMonitor& one, const SimulatedMonitor& two = {}) {
+    CreateDirectoryW(simulatedMonitorsFolder, nullptr);
+    DeleteFileW(simulatedCallsLog);
+    writeMonitor(1, one);
+    writeMonitor(2, two);
+}
+
+int simulatedLevel(int number) {
+    const std::wstring section = L"Monitor " + std::to_wstring(number);
+    return static_cast<int>(GetPrivateProfileIntW(section.c_str(), L"Level", -1, simulatedMonitorsFile));
+}
+
+struct LoggedCall {
+    unsigned long long tick = 0;
+    unsigned long process = 0;
+    bool begins = false;
+    std::string function;
+    int monitor = 0;
+    std::string rest;
+};
+
+std::vector<LoggedCall> loggedCalls(DWORD process, const std::string& prefix = "") {
+    std::vector<LoggedCall> calls;
+    std::ifstream log(narrowPath(simulatedCallsLog));
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        LoggedCall call;
+        unsigned long thread = 0;
+        std::string phase, monitor;
+        fields >> call.tick >> call.process >> thread >> phase >> call.function >> monitor;
+        std::getline(fields, call.rest);
+        call.begins = phase == "begin";
+        call.monitor = monitor.size() > 8 ? std::stoi(monitor.substr(8)) : 0;
+        if (call.process == process && call.function.rfind(prefix, 0) == 0) calls.push_back(call);
+    }
+    return calls;
+}
+
+// The calls to one monitor's luminance, as begin and end pairs in the log's order.
+std::vector<LoggedCall> luminanceCalls(DWORD process, int monitor) {
+    std::vector<LoggedCall> calls;
+    for (const LoggedCall& call : loggedCalls(process)) {
+        if (call.monitor == monitor && (call.function == "SetVCPFeature" || call.function == "GetVCPFeatureAndVCPFeatureReply"))
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+class SimulatedDxva2 : public ::testing::Test {
+protected:
+    void TearDown() override {
+        // Later suites find monitors that answer at once.
+        DeleteFileW(simulatedMonitorsFile);
+    }
+};
+
+#pragma pack(push, 1)
+struct PhysicalMonitor {
+    HANDLE handle;
+    WCHAR description[128];
+};
+#pragma pack(pop)
+
+TEST_F(SimulatedDxva2, IsWhatThePrefixLoadsAndAnswersAsItsFileSays) {
+    simulate({30, 80});
+    HMODULE library = LoadLibraryExW(L"dxva2.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    ASSERT_NE(library, nullptr);
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(library, path, MAX_PATH);
+    EXPECT_NE(std::wstring(CharLowerW(path)).find(L"\\system32\\dxva2.dll"), std::wstring::npos) << narrowPath(path);
+
+    using Count = BOOL(WINAPI*)(HMONITOR, DWORD*);
+    using Monitors = BOOL(WINAPI*)(HMONITOR, DWORD, PhysicalMonitor*);
+    using Destroy = BOOL(WINAPI*)(DWORD, PhysicalMonitor*);
+    using Get = BOOL(WINAPI*)(HANDLE, BYTE, DWORD*, DWORD*, DWORD*);
+    using Set = BOOL(WINAPI*)(HANDLE, BYTE, DWORD);
+    auto function = [&](const char* name) { return reinterpret_cast<void (*)()>(GetProcAddress(library, name)); };
+    const auto count = reinterpret_cast<Count>(function("GetNumberOfPhysicalMonitorsFromHMONITOR"));
+    const auto monitors = reinterpret_cast<Monitors>(function("GetPhysicalMonitorsFromHMONITOR"));
+    const auto destroy = reinterpret_cast<Destroy>(function("DestroyPhysicalMonitors"));
+    const auto get = reinterpret_cast<Get>(function("GetVCPFeatureAndVCPFeatureReply"));
+    const auto set = reinterpret_cast<Set>(function("SetVCPFeature"));
+    ASSERT_TRUE(count && monitors && destroy && get && set);
+
+    // Wine's own dxva2 fails every one of these with ERROR_CALL_NOT_IMPLEMENTED.
+    const HMONITOR primary = MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    DWORD found = 0;
+    ASSERT_TRUE(count(primary, &found));
+    ASSERT_EQ(found, 1u);
+    PhysicalMonitor physical{};
+    ASSERT_TRUE(monitors(primary, 1, &physical));
+    DWORD type = 0, current = 0, maximum = 0;
+    ASSERT_TRUE(get(physical.handle, 0x10, &type, &current, &maximum));
+    EXPECT_EQ(current, 30u);
+    EXPECT_EQ(maximum, 80u);
+
+    EXPECT_TRUE(set(physical.handle, 0x10, 55));
+    EXPECT_EQ(simulatedLevel(1), 55) << "kept in the file every process reads";
+    ASSERT_TRUE(get(physical.handle, 0x10, &type, &current, &maximum));
+    EXPECT_EQ(current, 55u);
+
+    writeMonitor(1, {55, 80, 200});
+    ASSERT_TRUE(get(physical.handle, 0x10, &type, &current, &maximum));
+    const std::vector<LoggedCall> slow = loggedCalls(GetCurrentProcessId(), "GetVCPFeature");
+    ASSERT_GE(slow.size(), 2u);
+    EXPECT_GE(slow.back().tick - slow[slow.size() - 2].tick, 200u) << "a call takes the latency it is given";
+
+    writeMonitor(1, {55, 80, 0, false});
+    EXPECT_FALSE(get(physical.handle, 0x10, &type, &current, &maximum));
+    EXPECT_EQ(GetLastError(), simulatedNoAnswerError);
+
+    writeMonitor(1, {55, 80, 0, true, true});
+    EXPECT_TRUE(set(physical.handle, 0x10, 10));
+    EXPECT_EQ(simulatedLevel(1), 55) << "a set it ignores";
+    EXPECT_TRUE(destroy(1, &physical));
+
+    std::vector<std::string> logged;
+    for (const LoggedCall& call : loggedCalls(GetCurrentProcessId())) {
+        if (call.begins) logged.push_back(call.function);
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{"GetNumberOfPhysicalMonitorsFromHMONITOR",
+                                                "GetPhysicalMonitorsFromHMONITOR", "GetVCPFeatureAndVCPFeatureReply",
+                                                "SetVCPFeature", "GetVCPFeatureAndVCPFeatureReply",
+                                                "GetVCPFeatureAndVCPFeatureReply", "GetVCPFeatureAndVCPFeatureReply",
+                                                "SetVCPFeature", "DestroyPhysicalMonitors"}));
+    FreeLibrary(library);
+}
+
+int answerMessages = 0;
+
+LRESULT CALLBACK countAnswerMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == backlightAnswersMessage) ++answerMessages;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The workers of platform/win32/backlight.cpp. Each test names its displays
+// with keys of its own, so a worker a test leaves hanging serves no other.
+class BacklightWorkers : public SimulatedDxva2 {
+protected:
+    static DisplayDevice display(int number, const std::string& test) {
+        return {test + "-" + std::to_string(number), "\\\\.\\DISPLAY" + std::to_string(number), number == 1};
+    }
+
+    // The answers to these tickets, waiting at most this long in all.
+    static std::vector<BacklightAnswer> answersTo(std::vector<int> tickets, DWORD milliseconds) {
+        std::vector<BacklightAnswer> answers;
+        const ULONGLONG end = GetTickCount64() + milliseconds;
+        for (ULONGLONG now = GetTickCount64(); !tickets.empty() && now < end; now = GetTickCount64()) {
+            for (const BacklightAnswer& answer : waitForBacklightAnswers(static_cast<unsigned>(end - now))) {
+                std::erase(tickets, answer.ticket);
+                answers.push_back(answer);
+            }
+        }
+        return answers;
+    }
+};
+
+TEST_F(BacklightWorkers, RunADisplaysCallsInTurnWith50MillisecondsAfterEachSet) {
+    simulate({20, 100, 100});
+    const DisplayDevice first = display(1, "in-turn");
+    startBacklightFind(1, first);
+    std::vector<BacklightAnswer> found = answersTo({1}, 5000);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(found[0].outcome, BacklightOutcome::answered);
+    ASSERT_EQ(found[0].monitors, 1);
+
+    // Asked at once; carried out one after another, in this order.
+    startBacklightSet(2, first, 0, 40);
+    startBacklightRead(3, first, 0);
+    startBacklightSet(4, first, 0, 70);
+    const std::vector<BacklightAnswer> answers = answersTo({2, 3, 4}, 5000);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].ticket, 2);
+    EXPECT_EQ(answers[0].call, BacklightCall::set);
+    EXPECT_EQ(answers[0].level, 40) << "read back";
+    EXPECT_EQ(answers[0].sent, 40);
+    EXPECT_EQ(answers[0].maximum, 100);
+    EXPECT_EQ(answers[1].ticket, 3);
+    EXPECT_EQ(answers[1].level, 40);
+    EXPECT_EQ(answers[2].ticket, 4);
+    EXPECT_EQ(answers[2].level, 70);
+    EXPECT_EQ(simulatedLevel(1), 70);
+
+    const std::vector<LoggedCall> calls = luminanceCalls(GetCurrentProcessId(), 1);
+    ASSERT_EQ(calls.size(), 10u) << "set, its read-back, read, set, its read-back: each begins and ends";
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+        EXPECT_NE(calls[i].begins, calls[i + 1].begins) << "calls to one monitor never overlap: line " << i;
+        if (!calls[i].begins && calls[i].function == "SetVCPFeature") {
+            EXPECT_GE(calls[i + 1].tick, calls[i].tick + 50) << "the DDC/CI standard's wait after a set";
+        }
+    }
+}
+
+TEST_F(BacklightWorkers, AHangingMonitorHoldsUpNoOtherDisplay) {
+    simulate({20, 100, 0}, {20, 100, 600000});
+    const DisplayDevice first = display(1, "hanging"), second = display(2, "hanging");
+    startBacklightFind(1, first);
+    startBacklightFind(2, second);
+    ASSERT_EQ(answersTo({1, 2}, 5000).size(), 2u);
+
+    startBacklightRead(3, second, 0);  // never ends
+    Sleep(100);
+    startBacklightRead(4, first, 0);
+    const std::vector<BacklightAnswer> answers = answersTo({4}, 3000);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].ticket, 4);
+    EXPECT_EQ(answers[0].outcome, BacklightOutcome::answered);
+    EXPECT_EQ(answers[0].level, 20);
+}
+
+TEST_F(BacklightWorkers, TellTheWindowOnceWhileAnswersWait) {
+    simulate({35, 100, 50});
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = countAnswerMessages;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"BacklightAnswerListener";
+    RegisterClassW(&windowClass);
+    mainWindow = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 windowClass.hInstance, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+
+    const DisplayDevice first = display(1, "window");
+    startBacklightFind(1, first);
+    startBacklightRead(2, first, 0);
+    startBacklightRead(3, first, 0);
+    Sleep(1000);  // all three answered, none taken yet
+    pumpFor(200);
+    EXPECT_EQ(answerMessages, 1) << "one message while answers wait, not one per answer";
+    const std::vector<BacklightAnswer> answers = takeBacklightAnswers();
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[2].level, 35);
+
+    startBacklightRead(4, first, 0);
+    const ULONGLONG end = GetTickCount64() + 3000;
+    while (answerMessages < 2 && GetTickCount64() < end) pumpFor(50);
+    EXPECT_EQ(answerMessages, 2) << "told again once the waiting ones were taken";
+    EXPECT_EQ(takeBacklightAnswers().size(), 1u);
+    DestroyWindow(mainWindow);
+    mainWindow = nullptr;
+}
+
+// The real program reads each display's backlight when it starts.
+class BacklightProgram : public ProgramTest {
+protected:
+    void TearDown() override { DeleteFileW(simulatedMonitorsFile); }
+};
+
+TEST_F(BacklightProgram, StartsKeepsAnsweringAndClosesWithASlowAndAHangingMonitor) {
+    simulate({40, 100, 1500}, {60, 100, 600000});
+    startApp();
+
+    // While the slow monitor is read, the window answers at once every time.
+    const ULONGLONG end = GetTickCount64() + 2000;
+    while (GetTickCount64() < end) {
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result), 0)
+            << "the window did not answer within 500 ms";
+        pumpFor(100);
+    }
+
+    const std::vector<LoggedCall> slow = luminanceCalls(app.processId(), 1);
+    ASSERT_EQ(slow.size(), 2u) << "the slow monitor was read";
+    EXPECT_NE(slow[1].rest.find("ok current=40"), std::string::npos);
+    const std::vector<LoggedCall> hanging = luminanceCalls(app.processId(), 2);
+    ASSERT_EQ(hanging.size(), 1u);
+    EXPECT_TRUE(hanging[0].begins) << "its read has begun and not ended";
+    EXPECT_EQ(simulatedLevel(1), 40) << "a start sets nothing";
+    EXPECT_EQ(simulatedLevel(2), 60);
+
+    closeApp();  // exits, with 0 and the ramp back, while the hanging call is still on its way
+    EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u);
+}
+
+}  // namespace
