@@ -76,6 +76,12 @@ std::ptrdiff_t at(const std::string& entry) {
     return std::find(fake.log.begin(), fake.log.end(), entry) - fake.log.begin();
 }
 
+// Where the last entry with this name stands; -1 when there is none.
+std::ptrdiff_t lastAt(const std::string& entry) {
+    const auto found = std::find(fake.log.rbegin(), fake.log.rend(), entry);
+    return found == fake.log.rend() ? -1 : fake.log.rend() - found - 1;
+}
+
 std::optional<CommandReply> hand(const Command& command) {
     const std::optional<std::vector<std::uint8_t>> answer = commandArrives(encodeRequest(command));
     if (!answer) return std::nullopt;
@@ -317,7 +323,8 @@ protected:
     static void expectTouchedNothing() {
         for (const std::string& name : loggedCallNames()) {
             EXPECT_TRUE(name == "commandLineArguments" || name == "attachStarterConsole" ||
-                        name == "claimSingleInstance" || name == "sendToRunningProgram" ||
+                        name == "claimSingleInstance" || name == "releaseSingleInstance" ||
+                        name == "sendToRunningProgram" ||
                         name == "writeStarterConsole" || name == "messageBox" || name == "exitProgram")
                 << name;
         }
@@ -437,6 +444,38 @@ TEST_F(AnotherStart, WithNothingRunningAWindowCommandSaysSoAndExitsWithOne) {
         EXPECT_EQ(fake.consoleErrors, "程序没有在运行\n");
         EXPECT_TRUE(fake.handedOver.empty());
         expectTouchedNothing();
+    }
+}
+
+// A start made while this one's box is open must find the claim free: one
+// taken, with no window to hand over to, would end it silently.
+TEST_F(AnotherStart, LetsGoOfTheClaimBeforeAMessageBox) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool running;
+        std::function<void()> before;
+    } cases[] = {
+        {"bad usage", {"--nite"}, true, [] {}},
+        {"help", {"--help"}, false, [] {}},
+        {"status, nothing running", {"--status"}, false, [] {}},
+        {"show, nothing running", {"--show"}, false, [] {}},
+        {"exit, nothing running", {"--exit"}, false, [] {}},
+        {"hide, nothing running", {"--hide"}, false, [] {}},
+        {"no answer from the running program", {"--night"}, true, [] {}},
+        {"an answer that is a failure", {"--game"}, true,
+         [] { fake.runningProgramAnswers = [](const auto&) { return encodeReply({exitFailed, "refused\n"}); }; }},
+        {"restore alone", {"--restore"}, false,
+         [] { fake.files[recordFilePath()] = std::vector<std::uint8_t>(900, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fake.anotherInstanceRunning = c.running;
+        c.before();
+        start(c.arguments, false);
+        ASSERT_EQ(fake.messageBoxes.size(), 1u);
+        EXPECT_FALSE(fake.messageBoxes[0].instanceClaimHeld);
     }
 }
 
@@ -588,6 +627,19 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
         EXPECT_FALSE(std::filesystem::exists(fake.runDirectory + "/Save.ini"));
         EXPECT_EQ(fake.contextsHeld, 0);
     }
+}
+
+TEST_F(RestoreAlone, HoldsTheClaimWhileItWorksAndLetsGoBeforeItTells) {
+    killedInNight();
+    fake.arguments = {"--restore"};
+    fake.startedFromConsole = true;
+    fake.log.clear();
+    programEntry();
+    ASSERT_EQ(fake.exitCode, 0);
+    EXPECT_LT(at("claimSingleInstance"), at("readWholeFile"));
+    EXPECT_LT(lastAt("setDeviceGammaRamp"), lastAt("releaseSingleInstance")) << "held while it works";
+    EXPECT_LT(lastAt("releaseSingleInstance"), at("writeStarterConsole(output)"));
+    EXPECT_FALSE(fake.instanceClaimHeld);
 }
 
 TEST_F(RestoreAlone, NeverWritesABlackScreenFromARecord) {
