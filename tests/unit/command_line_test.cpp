@@ -217,6 +217,36 @@ TEST_F(RunningProgram, DimLaysTheOverlaysAndNormalTakesThemAwayWithTheRamp) {
     programEntry();
 }
 
+// Under Wine each overlay taken down waits seconds for a window manager that
+// is not there: an answer sent after the windows went came too late.
+TEST_F(RunningProgram, ClosingPutsTheScreenBackAnswersAndOnlyThenTakesTheWindowsDown) {
+    for (const Command& closing : {Command{closeProgram}, Command{restore}}) {
+        SCOPED_TRACE(static_cast<int>(closing.kind));
+        resetFake();
+        fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+        fake.userSession = [&] {
+            hand({dim, {40, 0, 0}});
+            hand({night});
+            ASSERT_FALSE(fake.overlays.empty());
+            fake.log.clear();
+            EXPECT_EQ(hand(closing), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的色彩表\n"}));
+        };
+        programEntry();
+
+        const std::ptrdiff_t answered = at("replyToCommand");
+        ASSERT_LT(answered, static_cast<std::ptrdiff_t>(fake.log.size()));
+        EXPECT_LT(lastAt("setDeviceGammaRamp"), answered) << "every ramp back before the answer";
+        EXPECT_NE(lastAt("setDeviceGammaRamp"), -1);
+        EXPECT_EQ(fake.display(0).ramp, identityRamp());
+        EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9));
+        EXPECT_LT(answered, at("destroyMainWindow"));
+        EXPECT_LT(answered, at("removeOverlays"));
+        EXPECT_TRUE(fake.overlays.empty());
+        EXPECT_FALSE(fake.mainWindowExists);
+        EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), closing.kind == restore ? "0" : "40");
+    }
+}
+
 TEST_F(RunningProgram, ACommandIsTheUsersOwnChangeAndSwitchesTheSchedule) {
     writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "0", ""});
     setLocalTime({2024, 6, 10, 23, 0, 0});  // in the night: the schedule sets Night at start

@@ -197,9 +197,11 @@ std::optional<std::vector<std::uint8_t>> sendToRunningProgram(const std::vector<
             // foreground on, for --show.
             AllowSetForegroundWindow(owner);
             DWORD_PTR taken = FALSE;
+            // An answer that came is the answer, even when the program was not
+            // done with the record in time.
             if (!sendRecord(program, replyWindow.get(), commandRecordTag, request, static_cast<UINT>(deadline - now),
                             taken))
-                return std::nullopt;  // no answer in time, hung, or not allowed to send to it
+                return std::move(answerReceived);  // none: no answer in time, hung, or not allowed to send to it
             if (taken) return std::move(answerReceived);
             // Not taken: the program was busy with a handler of its own (a
             // message box is open) and will not carry it out later. Try again.
@@ -235,4 +237,8 @@ void replyToCommand(const std::vector<std::uint8_t>& reply) {
     DWORD_PTR taken = FALSE;
     receiving->answered = sendRecord(receiving->sender, mainWindow, commandReplyTag, reply, replyMilliseconds, taken) &&
                           taken;
+    // The record counts as taken from here on (see receiveCommandRecord): the
+    // sender goes on at once, and is not held by what the program does after
+    // answering, such as taking its windows down for --exit.
+    ReplyMessage(TRUE);
 }
