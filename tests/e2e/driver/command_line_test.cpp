@@ -236,4 +236,19 @@ TEST_F(CommandLine, BadUsageWithoutAConsoleShowsAMessageBox) {
     EXPECT_EQ(mainWindowCount(), 0);
 }
 
+// A shortcut's --status with nothing running says so in a box; the program
+// started while the box is open must not find the one-instance claim taken.
+TEST_F(CommandLine, AStartWhileACommandsMessageBoxIsOpenBecomesTheProgram) {
+    CommandProcess status(app.exePath(), L"--status", false);
+    HWND box = waitForMessageBox(nullptr, 10000);
+    ASSERT_NE(box, nullptr) << "a message box";
+    EXPECT_EQ(messageBoxText(box).rfind(L"程序没有在运行", 0), 0u);
+
+    startApp();
+    ASSERT_FALSE(HasFatalFailure()) << "the program started while the box was open";
+    dismissMessageBox(box);
+    EXPECT_EQ(status.waitForExit(), 1u);
+    closeApp();
+}
+
 }  // namespace
