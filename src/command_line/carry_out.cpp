@@ -43,6 +43,10 @@ bool setsTheScreen(CommandKind kind) {
     }
 }
 
+bool closesProgram(CommandKind kind) {
+    return kind == closeProgram || kind == restore;
+}
+
 }  // namespace
 
 CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
@@ -95,11 +99,15 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         target.hideWindow();
         return {exitDone, "已隐藏到托盘\n"};
     case restore:
-        // The way back to a normal screen: the overlay does not return at the next start either.
-        reportUnsavedSettings(target.settingsNotice, setExtraDimming(target.extraDimming, 0));
+        // The way back to a normal screen: the overlay does not return at the
+        // next start either. Stored now; the overlays go with the windows.
+        reportUnsavedSettings(target.settingsNotice, storeExtraDimming(target.extraDimming, 0));
         [[fallthrough]];
     case closeProgram:
-        target.closeWindow();
+        // The screen is put back before the answer, which says how that went;
+        // the windows go after it (answerReceivedCommand).
+        stopSchedule(target.schedule);
+        restoreDisplays(displays);
         return afterWrites(displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule))};
@@ -113,4 +121,7 @@ void answerReceivedCommand(CommandTarget& target) {
     const std::optional<Command> command = decodeRequest(takeReceivedCommand());
     if (!command) return;
     replyToCommand(encodeReply(carryOutCommand(target, *command)));
+    // Only now: taking a window down may wait for the window manager (seconds
+    // for each overlay under Wine), and the sender waits for its answer only 5 s.
+    if (closesProgram(command->kind)) target.closeWindow();
 }

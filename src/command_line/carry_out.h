@@ -20,11 +20,13 @@ struct CommandTarget {
     SettingsNotice& settingsNotice;
     void (*showWindow)();   // as 显示, and to the front
     void (*hideWindow)();   // into the tray, as minimising does
-    void (*closeWindow)();  // as the window's close button
+    void (*closeWindow)();  // as the window's close button (the screen may be back already)
 };
 
 CommandReply carryOutCommand(CommandTarget& target, const Command& command);
 
 // The command-received event: the record handed over now is carried out and
 // answered. A record that is not exactly one of ours is ignored, unanswered.
+// A command that closes the program puts the screen back, answers, and only
+// then closes the window.
 void answerReceivedCommand(CommandTarget& target);

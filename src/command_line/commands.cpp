@@ -13,6 +13,8 @@ constexpr std::string_view offOn[] = {"off", "on"};
 
 // One row per command. A command that takes a word rather than a number names
 // its words in a list of its own: {kind, "name", 1, 0, 0, wordsOfIt, ...}.
+// A meaning names neither a range nor the words: the usage shows them once,
+// the words in the value column and a range after the meaning.
 constexpr CommandRow rows[] = {
     {normal, "normal", 0, 0, 0, {}, "", program, false, "", "正常模式（同“正常模式”按钮）"},
     {night, "night", 0, 0, 0, {}, "", program, false, "", "夜间模式（同“夜间模式”按钮）"},
@@ -20,9 +22,9 @@ constexpr CommandRow rows[] = {
     {brightness, "brightness", 1, -100, 100, {}, "", program, false, "N", "亮度调为 N，0 为不调节"},
     {color, "color", 3, -50, 50, {}, "", program, false, "R G B", "红、绿、蓝调为 R、G、B"},
     {dim, "dim", 1, 0, extraDimmingMaximum, {}, "", program, false, "N",
-     "额外调暗 N%（0..90），叠加在亮度之上；0 为不调暗"},
+     "额外调暗 N%，叠加在亮度之上，保存在 Save.ini；0 为不调暗"},
     {schedule, "schedule", 1, 0, 0, offOn, "", program, false, "on|off",
-     "定时切换夜间模式：on 开启，off 关闭（保存在 Save.ini）"},
+     "开启或关闭定时切换夜间模式，保存在 Save.ini"},
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
@@ -228,9 +230,7 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
         if (!row.valueHelp.empty()) typed += " " + std::string(row.valueHelp);
         if (!row.flag.empty()) typed += " [--" + std::string(row.flag) + "]";
         std::string meaning(row.meaning);
-        if (!row.words.empty()) {
-            meaning += "（" + wordsText(row) + "）";
-        } else if (row.valueCount > 0) {
+        if (row.valueCount > 0 && row.words.empty()) {
             meaning += std::string(row.valueCount > 1 ? "（各 " : "（") + rangeText(row) + "）";
         }
         widest = std::max(widest, typed.size());

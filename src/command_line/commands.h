@@ -57,7 +57,7 @@ struct CommandRow {
     std::string_view flag;                    // an optional option that may follow the values, or empty
     Reach reach;
     bool showsAnswer;  // its answer is the point (a text to read): shown even with no console
-    std::string_view valueHelp;  // its values as the usage shows them ("N", "R G B")
+    std::string_view valueHelp;  // its values as the usage shows them ("N", "R G B"; a word value's words, "on|off")
     std::string_view meaning;    // what it does, for the usage
 };
 

@@ -37,7 +37,11 @@ void tellUser(const CommandReply& reply, bool console, bool showsAnswer) {
     }
 }
 
+// Every way out of a process that does not become the program. The claim goes
+// before the user is told anything: a start made while a message box of this
+// one is open must find it free, or it would find no window and end silently.
 CommandLineRun finished(CommandLineRun run, const CommandReply& reply, bool showsAnswer) {
+    releaseSingleInstance();
     tellUser(reply, run.console, showsAnswer);
     run.exitCode = reply.exitCode;
     return run;
@@ -57,8 +61,9 @@ CommandLineRun runCommandLine(const std::vector<std::string>& arguments) {
     const CommandRow& row = *rowOf(run.command.kind);
     if (row.reach == Reach::here) return finished(run, {exitDone, usageText(programFileName(), layoutFor(run))}, true);
 
-    // Claimed before anything else, so that no copy starts meanwhile; held
-    // until this process ends.
+    // Claimed before anything else, so that no copy starts meanwhile; held by
+    // a process that becomes the program, and by --restore alone while it
+    // works on the displays.
     if (!anotherCopyRuns(claimSingleInstance())) {
         switch (row.reach) {
         case Reach::program: run.startsProgram = true; return run;

@@ -22,7 +22,8 @@ struct CommandLineRun {
 };
 
 // With at least one argument. Unless it starts the program, the process has
-// nothing left to do but exit with the run's code.
+// let go of the one-instance claim and has nothing left to do but exit with
+// the run's code.
 CommandLineRun runCommandLine(const std::vector<std::string>& arguments);
 
 // In the program this process became, once its window is there: the command is

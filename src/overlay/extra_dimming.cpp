@@ -56,8 +56,12 @@ void showExtraDimming(ExtraDimming& dimming, int level) {
 }
 
 bool setExtraDimming(ExtraDimming& dimming, int level) {
-    level = std::clamp(level, 0, extraDimmingMaximum);
     showExtraDimming(dimming, level);
+    return storeExtraDimming(dimming, level);
+}
+
+bool storeExtraDimming(ExtraDimming& dimming, int level) {
+    level = std::clamp(level, 0, extraDimmingMaximum);
     if (level == dimming.storedLevel) return true;
     if (!writeExtraDimmingLevel(level)) return false;
     dimming.storedLevel = level;

@@ -39,6 +39,9 @@ void showExtraDimming(ExtraDimming& dimming, int level);
 // The same, and the level is stored when it differs from the stored one. False
 // when it had to be stored and the write did not reach the file.
 bool setExtraDimming(ExtraDimming& dimming, int level);
+// Only the storing part: for a program about to close, whose overlays go with
+// its windows.
+bool storeExtraDimming(ExtraDimming& dimming, int level);
 // At start: the stored level comes back.
 void restoreStoredExtraDimming(ExtraDimming& dimming);
 // A monitor came, went, moved or changed its resolution or scale: the overlays

@@ -20,6 +20,12 @@ inline bool anotherCopyRuns(InstanceClaim claim) {
     return claim == InstanceClaim::heldByAnother || claim == InstanceClaim::denied;
 }
 
+// Lets go of the claim made above, whatever it found. A process that will not
+// become the program lets go before it tells the user anything: a start made
+// while its message box is open would otherwise find the claim taken and no
+// window to hand over to.
+void releaseSingleInstance();
+
 // Asks the running instance to show its window and come to the front; false
 // when no instance answered in a few seconds.
 bool showRunningInstance();

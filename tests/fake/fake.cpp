@@ -223,7 +223,7 @@ void popupMenu() {
 void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {
     const char* kinds[] = {"information", "warning", "error"};
     record("messageBox(" + title + "," + kinds[static_cast<int>(kind)] + ")");
-    fake.messageBoxes.push_back({text, kind, title});
+    fake.messageBoxes.push_back({text, kind, title, fake.instanceClaimHeld});
     if (fake.whileMessageBoxShows) fake.whileMessageBoxShows(fake.messageBoxes.back());
 }
 

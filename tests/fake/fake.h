@@ -25,6 +25,7 @@ struct MessageBoxCall {
     std::string text;
     MessageBoxKind kind;
     std::string title;
+    bool instanceClaimHeld = false;  // the process held the one-instance claim while it showed
 };
 
 struct HotkeyRegistration {
@@ -184,6 +185,9 @@ struct FakePlatform {
     // Other instances and crashes.
     bool anotherInstanceRunning = false;          // and answers the request to come forward
     InstanceClaim instanceClaim = InstanceClaim::ours;  // what claiming finds otherwise
+    // This process claimed the instance (or opened another copy's claim, as the
+    // real one keeps its handle whatever it found) and has not let go.
+    bool instanceClaimHeld = false;
     bool crashHandlerInstalled = false;
     std::vector<std::pair<DisplayContext, GammaRamp>> rampsKeptForCrash;
 

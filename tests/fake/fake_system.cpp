@@ -257,8 +257,14 @@ void advanceClock(std::uint64_t milliseconds) {
 
 InstanceClaim claimSingleInstance() {
     record("claimSingleInstance");
+    fake.instanceClaimHeld = true;
     if (fake.instanceClaim != InstanceClaim::ours) return fake.instanceClaim;
     return fake.anotherInstanceRunning ? InstanceClaim::heldByAnother : InstanceClaim::ours;
+}
+
+void releaseSingleInstance() {
+    record("releaseSingleInstance");
+    fake.instanceClaimHeld = false;
 }
 
 bool showRunningInstance() {

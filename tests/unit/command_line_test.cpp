@@ -76,6 +76,12 @@ std::ptrdiff_t at(const std::string& entry) {
     return std::find(fake.log.begin(), fake.log.end(), entry) - fake.log.begin();
 }
 
+// Where the last entry with this name stands; -1 when there is none.
+std::ptrdiff_t lastAt(const std::string& entry) {
+    const auto found = std::find(fake.log.rbegin(), fake.log.rend(), entry);
+    return found == fake.log.rend() ? -1 : fake.log.rend() - found - 1;
+}
+
 std::optional<CommandReply> hand(const Command& command) {
     const std::optional<std::vector<std::uint8_t>> answer = commandArrives(encodeRequest(command));
     if (!answer) return std::nullopt;
@@ -211,6 +217,36 @@ TEST_F(RunningProgram, DimLaysTheOverlaysAndNormalTakesThemAwayWithTheRamp) {
     programEntry();
 }
 
+// Under Wine each overlay taken down waits seconds for a window manager that
+// is not there: an answer sent after the windows went came too late.
+TEST_F(RunningProgram, ClosingPutsTheScreenBackAnswersAndOnlyThenTakesTheWindowsDown) {
+    for (const Command& closing : {Command{closeProgram}, Command{restore}}) {
+        SCOPED_TRACE(static_cast<int>(closing.kind));
+        resetFake();
+        fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+        fake.userSession = [&] {
+            hand({dim, {40, 0, 0}});
+            hand({night});
+            ASSERT_FALSE(fake.overlays.empty());
+            fake.log.clear();
+            EXPECT_EQ(hand(closing), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的色彩表\n"}));
+        };
+        programEntry();
+
+        const std::ptrdiff_t answered = at("replyToCommand");
+        ASSERT_LT(answered, static_cast<std::ptrdiff_t>(fake.log.size()));
+        EXPECT_LT(lastAt("setDeviceGammaRamp"), answered) << "every ramp back before the answer";
+        EXPECT_NE(lastAt("setDeviceGammaRamp"), -1);
+        EXPECT_EQ(fake.display(0).ramp, identityRamp());
+        EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9));
+        EXPECT_LT(answered, at("destroyMainWindow"));
+        EXPECT_LT(answered, at("removeOverlays"));
+        EXPECT_TRUE(fake.overlays.empty());
+        EXPECT_FALSE(fake.mainWindowExists);
+        EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), closing.kind == restore ? "0" : "40");
+    }
+}
+
 TEST_F(RunningProgram, ACommandIsTheUsersOwnChangeAndSwitchesTheSchedule) {
     writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "0", ""});
     setLocalTime({2024, 6, 10, 23, 0, 0});  // in the night: the schedule sets Night at start
@@ -317,7 +353,8 @@ protected:
     static void expectTouchedNothing() {
         for (const std::string& name : loggedCallNames()) {
             EXPECT_TRUE(name == "commandLineArguments" || name == "attachStarterConsole" ||
-                        name == "claimSingleInstance" || name == "sendToRunningProgram" ||
+                        name == "claimSingleInstance" || name == "releaseSingleInstance" ||
+                        name == "sendToRunningProgram" ||
                         name == "writeStarterConsole" || name == "messageBox" || name == "exitProgram")
                 << name;
         }
@@ -437,6 +474,38 @@ TEST_F(AnotherStart, WithNothingRunningAWindowCommandSaysSoAndExitsWithOne) {
         EXPECT_EQ(fake.consoleErrors, "程序没有在运行\n");
         EXPECT_TRUE(fake.handedOver.empty());
         expectTouchedNothing();
+    }
+}
+
+// A start made while this one's box is open must find the claim free: one
+// taken, with no window to hand over to, would end it silently.
+TEST_F(AnotherStart, LetsGoOfTheClaimBeforeAMessageBox) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool running;
+        std::function<void()> before;
+    } cases[] = {
+        {"bad usage", {"--nite"}, true, [] {}},
+        {"help", {"--help"}, false, [] {}},
+        {"status, nothing running", {"--status"}, false, [] {}},
+        {"show, nothing running", {"--show"}, false, [] {}},
+        {"exit, nothing running", {"--exit"}, false, [] {}},
+        {"hide, nothing running", {"--hide"}, false, [] {}},
+        {"no answer from the running program", {"--night"}, true, [] {}},
+        {"an answer that is a failure", {"--game"}, true,
+         [] { fake.runningProgramAnswers = [](const auto&) { return encodeReply({exitFailed, "refused\n"}); }; }},
+        {"restore alone", {"--restore"}, false,
+         [] { fake.files[recordFilePath()] = std::vector<std::uint8_t>(900, 7); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fake.anotherInstanceRunning = c.running;
+        c.before();
+        start(c.arguments, false);
+        ASSERT_EQ(fake.messageBoxes.size(), 1u);
+        EXPECT_FALSE(fake.messageBoxes[0].instanceClaimHeld);
     }
 }
 
@@ -588,6 +657,19 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
         EXPECT_FALSE(std::filesystem::exists(fake.runDirectory + "/Save.ini"));
         EXPECT_EQ(fake.contextsHeld, 0);
     }
+}
+
+TEST_F(RestoreAlone, HoldsTheClaimWhileItWorksAndLetsGoBeforeItTells) {
+    killedInNight();
+    fake.arguments = {"--restore"};
+    fake.startedFromConsole = true;
+    fake.log.clear();
+    programEntry();
+    ASSERT_EQ(fake.exitCode, 0);
+    EXPECT_LT(at("claimSingleInstance"), at("readWholeFile"));
+    EXPECT_LT(lastAt("setDeviceGammaRamp"), lastAt("releaseSingleInstance")) << "held while it works";
+    EXPECT_LT(lastAt("releaseSingleInstance"), at("writeStarterConsole(output)"));
+    EXPECT_FALSE(fake.instanceClaimHeld);
 }
 
 TEST_F(RestoreAlone, NeverWritesABlackScreenFromARecord) {

@@ -140,6 +140,35 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     EXPECT_EQ(std::count(forABox.begin(), forABox.end(), '\n'), std::count(usage.begin(), usage.end(), '\n'));
 }
 
+// How often the text holds the word, not as part of a longer one.
+int wholeWordCount(const std::string& text, std::string_view word) {
+    const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !isLetter(text[at - 1])) && (end == text.size() || !isLetter(text[end]))) ++count;
+    }
+    return count;
+}
+
+TEST(CommandParser, TheUsageSaysEachRangeAndEachWordOnce) {
+    const std::string usage = usageText("brightness.exe");
+    for (const CommandRow& row : commandTable()) {
+        if (row.valueCount == 0) continue;
+        const std::string typed = "  --" + std::string(row.names.substr(0, row.names.find(' '))) + " ";
+        const std::size_t start = usage.find(typed);
+        ASSERT_NE(start, std::string::npos) << typed;
+        const std::string line = usage.substr(start, usage.find('\n', start) - start);
+        SCOPED_TRACE(line);
+        if (row.words.empty()) {
+            const std::string range = std::to_string(row.lowest) + ".." + std::to_string(row.highest);
+            EXPECT_EQ(wholeWordCount(line, range), 1);
+        } else {
+            for (std::string_view word : row.words) EXPECT_EQ(wholeWordCount(line, word), 1) << word;
+        }
+    }
+}
+
 // A command that takes a word, and one with a range of its own: each is one
 // more row of a table, and the parser, the usage and the record follow.
 constexpr std::string_view onOff[] = {"off", "on"};
@@ -181,9 +210,8 @@ TEST(CommandParser, ACommandIsAddedByOneRow) {
     EXPECT_EQ(decodeRequest(encodeRequest(Command{fadeKind, {20, 0, 0}})), std::nullopt) << "not in the program's table";
     const std::string usage = usageText("x.exe", UsageLayout::aligned, table);
     EXPECT_NE(usage.find("--follow on|off"), std::string::npos);
-    EXPECT_NE(usage.find("（off 或 on）"), std::string::npos);
     EXPECT_NE(usage.find("--fade N"), std::string::npos);
-    EXPECT_NE(usage.find("（0..90）"), std::string::npos);
+    EXPECT_NE(usage.find("渐变（0..120）"), std::string::npos);
 }
 
 TEST(CommandRecord, EveryCommandForTheRunningProgramComesThroughWhole) {

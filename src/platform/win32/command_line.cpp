@@ -3,8 +3,10 @@
 #include "platform/command_line.h"
 
 #include <windows.h>
+#include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/identifiers.h"
@@ -19,9 +21,10 @@ constexpr DWORD largestRecord = 128 * 1024;
 // away from holding up the program.
 constexpr UINT replyMilliseconds = 2000;
 
+// This process's own handles to what it prints to, inherited by no child.
 HANDLE outputHandle = nullptr;
-HANDLE errorsHandle = nullptr;
-bool attachedToConsole = false;  // the handles are this process's own CONOUT$
+HANDLE errorsHandle = nullptr;  // may be the output's
+bool attachedToConsole = false;  // printing to the starter's console, through CONOUT$
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -33,6 +36,72 @@ bool writable(HANDLE handle) {
     if (!handle || handle == INVALID_HANDLE_VALUE) return false;
     const DWORD type = GetFileType(handle);
     return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
+}
+
+bool isHandle(HANDLE handle) {
+    // The C runtime says -2 for a stream with no handle at all.
+    return handle && handle != INVALID_HANDLE_VALUE && handle != reinterpret_cast<HANDLE>(-2);
+}
+
+HANDLE privateCopy(HANDLE handle) {
+    HANDLE copy = nullptr;
+    const HANDLE self = GetCurrentProcess();
+    return DuplicateHandle(self, handle, self, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS) ? copy : nullptr;
+}
+
+// Every copy of the standard handles this process holds goes: the C runtime's
+// descriptors 0..2 and the standard handles (also those AttachConsole set),
+// which are what a child started on this process's behalf gets. Under Wine
+// the first window starts the desktop's process when none runs yet, handing
+// it this process's standard error; that process lives as long as this
+// program's windows, and a script reading the pipe waited for the close.
+void letGoOfStandardHandles() {
+    HANDLE closed[6] = {};
+    int closedCount = 0;
+    for (int descriptor = 0; descriptor < 3; ++descriptor) {
+        const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+        if (!isHandle(handle)) continue;
+        // A parent built on the C runtime may hand its descriptors over besides the standard handles.
+        if (_close(descriptor) == 0) closed[closedCount++] = handle;
+    }
+    const DWORD streams[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (DWORD stream : streams) {
+        const HANDLE handle = GetStdHandle(stream);
+        if (isHandle(handle) && std::find(closed, closed + closedCount, handle) == closed + closedCount) {
+            CloseHandle(handle);
+            closed[closedCount++] = handle;
+        }
+        SetStdHandle(stream, nullptr);
+    }
+}
+
+// Copies of the handles given to this process (a pipe, a file, a console),
+// when one of them can be written to.
+bool keepGivenHandles() {
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (!writable(output)) output = errors;
+    if (!writable(errors)) errors = output;
+    if (!writable(output)) return false;
+    outputHandle = privateCopy(output);
+    errorsHandle = errors == output ? outputHandle : privateCopy(errors);
+    if (!errorsHandle) errorsHandle = outputHandle;
+    if (!outputHandle) outputHandle = errorsHandle;
+    return outputHandle != nullptr;
+}
+
+// A GUI program has no console of its own: it may print into its starter's.
+bool attachParentConsole() {
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (console == INVALID_HANDLE_VALUE) {
+        FreeConsole();
+        return false;
+    }
+    attachedToConsole = true;
+    outputHandle = errorsHandle = console;
+    return true;
 }
 
 // The bytes of a WM_COPYDATA, copied: they are valid only during the call.
@@ -120,28 +189,13 @@ std::vector<std::string> commandLineArguments() {
 }
 
 bool attachStarterConsole() {
-    // Handles given to this process (a pipe, a file, a console) come first:
-    // under Wine, and from some shells, there is no console to attach to.
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
-    const bool outputWritable = writable(output);
-    const bool errorsWritable = writable(errors);
-    if (outputWritable || errorsWritable) {
-        outputHandle = outputWritable ? output : errors;
-        errorsHandle = errorsWritable ? errors : output;
-        return true;
-    }
-    // A GUI program has no console of its own: it may print into its starter's.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
-    HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_EXISTING, 0, nullptr);
-    if (console == INVALID_HANDLE_VALUE) {
-        FreeConsole();
-        return false;
-    }
-    attachedToConsole = true;
-    outputHandle = errorsHandle = console;
-    return true;
+    // Handles given to this process come first: under Wine, and from some
+    // shells, there is no console to attach to.
+    const bool found = keepGivenHandles() || attachParentConsole();
+    // From here on only this process's own copies are written to, and
+    // releaseStarterConsole has only those to let go of.
+    letGoOfStandardHandles();
+    return found;
 }
 
 void writeStarterConsole(const std::string& text, ConsoleStream stream) {
@@ -163,22 +217,10 @@ void writeStarterConsole(const std::string& text, ConsoleStream stream) {
 }
 
 void releaseStarterConsole() {
-    if (attachedToConsole) {
-        CloseHandle(outputHandle);
-        FreeConsole();
-        attachedToConsole = false;
-    } else {
-        HANDLE closed[3] = {};
-        const DWORD streams[3] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
-        for (int i = 0; i < 3; ++i) {
-            HANDLE handle = GetStdHandle(streams[i]);
-            if (handle && handle != INVALID_HANDLE_VALUE && handle != closed[0] && handle != closed[1]) {
-                CloseHandle(handle);
-                closed[i] = handle;
-            }
-            SetStdHandle(streams[i], nullptr);
-        }
-    }
+    if (errorsHandle && errorsHandle != outputHandle) CloseHandle(errorsHandle);
+    if (outputHandle) CloseHandle(outputHandle);
+    if (attachedToConsole) FreeConsole();
+    attachedToConsole = false;
     outputHandle = errorsHandle = nullptr;
 }
 
@@ -197,9 +239,11 @@ std::optional<std::vector<std::uint8_t>> sendToRunningProgram(const std::vector<
             // foreground on, for --show.
             AllowSetForegroundWindow(owner);
             DWORD_PTR taken = FALSE;
+            // An answer that came is the answer, even when the program was not
+            // done with the record in time.
             if (!sendRecord(program, replyWindow.get(), commandRecordTag, request, static_cast<UINT>(deadline - now),
                             taken))
-                return std::nullopt;  // no answer in time, hung, or not allowed to send to it
+                return std::move(answerReceived);  // none: no answer in time, hung, or not allowed to send to it
             if (taken) return std::move(answerReceived);
             // Not taken: the program was busy with a handler of its own (a
             // message box is open) and will not carry it out later. Try again.
@@ -235,4 +279,8 @@ void replyToCommand(const std::vector<std::uint8_t>& reply) {
     DWORD_PTR taken = FALSE;
     receiving->answered = sendRecord(receiving->sender, mainWindow, commandReplyTag, reply, replyMilliseconds, taken) &&
                           taken;
+    // The record counts as taken from here on (see receiveCommandRecord): the
+    // sender goes on at once, and is not held by what the program does after
+    // answering, such as taking its windows down for --exit.
+    ReplyMessage(TRUE);
 }

@@ -125,6 +125,22 @@ LRESULT drawCheckboxCaption(const NMCUSTOMDRAW& draw) {
     return CDRF_DODEFAULT;
 }
 
+// comctl32 is loaded when the window is made, not imported. Under Wine its
+// initialisation starts the desktop's own process when none runs yet and hands
+// it this process's standard error; imported, that happened before the program
+// could let go of the handles it was started with, and a script reading them
+// waited for the program to close. From the system folder only; the manifest's
+// activation context picks version 6.
+void registerCommonControls() {
+    using Register = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    static const HMODULE library = LoadLibraryExW(L"comctl32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    FARPROC found = library ? GetProcAddress(library, "InitCommonControlsEx") : nullptr;
+    // Through the generic function pointer type, which converts to any other.
+    const auto registerClasses = reinterpret_cast<Register>(reinterpret_cast<void (*)()>(found));
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    if (registerClasses) registerClasses(&classes);
+}
+
 }  // namespace
 
 HWND controlWindow(Control control) {
@@ -132,8 +148,7 @@ HWND controlWindow(Control control) {
 }
 
 void createControls(HWND parent, UINT dpi) {
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&classes);
+    registerCommonControls();
     uiFont = OwnedFont(createUiFont(dpi));
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlLayout& layout : windowLayout->controls) {

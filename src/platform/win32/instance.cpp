@@ -7,9 +7,10 @@
 
 namespace {
 
-// Held for the life of the process; Windows lets go of it when the process ends,
-// however it ends.
+// Held until let go, or for the life of the process: Windows lets go of it when
+// the process ends, however it ends.
 HANDLE instanceMutex = nullptr;
+bool ownsInstanceMutex = false;
 
 }  // namespace
 
@@ -27,8 +28,19 @@ InstanceClaim claimSingleInstance() {
     }
     // The owner of a mutex that was killed leaves it abandoned: ours to take.
     const DWORD waited = WaitForSingleObject(instanceMutex, 0);
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) return InstanceClaim::ours;
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        ownsInstanceMutex = true;
+        return InstanceClaim::ours;
+    }
     return waited == WAIT_TIMEOUT ? InstanceClaim::heldByAnother : InstanceClaim::unknown;
+}
+
+void releaseSingleInstance() {
+    if (!instanceMutex) return;
+    if (ownsInstanceMutex) ReleaseMutex(instanceMutex);
+    CloseHandle(instanceMutex);
+    instanceMutex = nullptr;
+    ownsInstanceMutex = false;
 }
 
 bool showRunningInstance() {

@@ -116,6 +116,50 @@ TEST_F(CommandLine, NightWithNothingRunningStartsTheProgramInNight) {
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
 }
 
+// A desktop of the test's own, for as long as the test runs.
+class OwnDesktop {
+public:
+    explicit OwnDesktop(const wchar_t* name)
+        : name_(std::wstring(L"WinSta0\\") + name),
+          desktop_(CreateDesktopW(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr)) {}
+    ~OwnDesktop() {
+        if (desktop_) CloseDesktop(desktop_);
+    }
+    OwnDesktop(const OwnDesktop&) = delete;
+    OwnDesktop& operator=(const OwnDesktop&) = delete;
+    bool made() const { return desktop_ != nullptr; }
+    const wchar_t* name() const { return name_.c_str(); }
+
+private:
+    std::wstring name_;
+    HDESK desktop_;
+};
+
+// Under Wine the first window on a desktop with no window yet starts that
+// desktop's own process, which gets the standard error of the process that
+// needed it and lives as long as that desktop has windows. The driver's own
+// desktop has had it since the driver started: a desktop of the test's own
+// is one where the program comes first, as when a script starts it alone.
+TEST_F(CommandLine, AScriptReadingAStartedProgramIsNotHeldByIt) {
+    const OwnDesktop desktop(L"script");
+    ASSERT_TRUE(desktop.made());
+    CommandProcess program(app.exePath(), L"--night", true, desktop.name());
+    std::string output;
+    EXPECT_TRUE(program.readOutput(output, 20000)) << "the output ends while the program runs";
+    EXPECT_EQ(output, "程序没有在运行，已启动；已切换到夜间模式\r\n");
+    EXPECT_TRUE(program.running()) << "it is the program, and runs on";
+    EXPECT_LE(rampDistance(readDisplayRamp(), night()), displayTolerance);
+
+    // Its window is on that desktop: so is the command that closes it.
+    CommandProcess exit(app.exePath(), L"--exit", true, desktop.name());
+    std::string answer;
+    EXPECT_TRUE(exit.readOutput(answer));
+    EXPECT_EQ(answer, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+    EXPECT_EQ(exit.waitForExit(), 0u);
+    EXPECT_EQ(program.waitForExit(), 0u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+}
+
 TEST_F(CommandLine, RestoreAfterAKillPutsTheOriginalBackWithNothingRunning) {
     startApp();
     ASSERT_FALSE(HasFatalFailure());
@@ -190,6 +234,21 @@ TEST_F(CommandLine, BadUsageWithoutAConsoleShowsAMessageBox) {
     dismissMessageBox(box);
     EXPECT_EQ(process.waitForExit(), 2u);
     EXPECT_EQ(mainWindowCount(), 0);
+}
+
+// A shortcut's --status with nothing running says so in a box; the program
+// started while the box is open must not find the one-instance claim taken.
+TEST_F(CommandLine, AStartWhileACommandsMessageBoxIsOpenBecomesTheProgram) {
+    CommandProcess status(app.exePath(), L"--status", false);
+    HWND box = waitForMessageBox(nullptr, 10000);
+    ASSERT_NE(box, nullptr) << "a message box";
+    EXPECT_EQ(messageBoxText(box).rfind(L"程序没有在运行", 0), 0u);
+
+    startApp();
+    ASSERT_FALSE(HasFatalFailure()) << "the program started while the box was open";
+    dismissMessageBox(box);
+    EXPECT_EQ(status.waitForExit(), 1u);
+    closeApp();
 }
 
 }  // namespace

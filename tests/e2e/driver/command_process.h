@@ -9,15 +9,18 @@
 #include "app_process.h"
 
 // A start of the program with arguments, its standard output and errors in one
-// pipe, as a script reads them. Ended by its handle if a test leaves it running.
+// pipe, as a script reads them; on the desktop named, or the driver's own.
+// Ended by its handle if a test leaves it running.
 class CommandProcess {
 public:
-    CommandProcess(const std::wstring& exe, const std::wstring& arguments, bool withPipe = true) {
+    CommandProcess(const std::wstring& exe, const std::wstring& arguments, bool withPipe = true,
+                   const wchar_t* desktop = nullptr) {
         SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
         HANDLE writeEnd = nullptr;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;  // without a pipe: no handles at all, as from a shortcut
+        startup.lpDesktop = const_cast<wchar_t*>(desktop);
         if (withPipe) {
             EXPECT_TRUE(CreatePipe(&output_, &writeEnd, &inherit, 0));
             SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
@@ -69,6 +72,7 @@ public:
         return code;
     }
     DWORD processId() const { return process_.dwProcessId; }
+    bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
 
 private:
     PROCESS_INFORMATION process_{};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "command_process.h"
@@ -168,6 +169,64 @@ TEST_F(Dimming, TheCommandLineSetsTheLevelAndNormalTakesItAway) {
     pumpFor(300);
     EXPECT_TRUE(overlays().empty());
     closeApp();
+}
+
+// For as long as it lives, the program's windows are left to a window manager,
+// as Wine does by default; the harness's prefix has Wine draw their frames
+// instead. With no window manager there, Wine waits for one about two seconds
+// for each such window that is hidden.
+class ManagedWindows {
+public:
+    explicit ManagedWindows(const std::wstring& exePath)
+        : key_(L"Software\\Wine\\AppDefaults\\" + exePath.substr(exePath.find_last_of(L'\\') + 1)) {
+        HKEY driver = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, (key_ + L"\\X11 Driver").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                            nullptr, &driver, nullptr) == ERROR_SUCCESS) {
+            set_ = RegSetValueExW(driver, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"Y"),
+                                  2 * sizeof(wchar_t)) == ERROR_SUCCESS;
+            RegCloseKey(driver);
+        }
+    }
+    ~ManagedWindows() { RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()); }
+    ManagedWindows(const ManagedWindows&) = delete;
+    ManagedWindows& operator=(const ManagedWindows&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::wstring key_;
+    bool set_ = false;
+};
+
+// Each overlay taken down then waits: the program answers once the ramps are
+// back and takes its windows down after, so the answer comes at once and says
+// what was done.
+TEST_F(Dimming, ClosingCommandsAnswerAtOnceWithTheOverlaysUp) {
+    const ManagedWindows managed(app.exePath());
+    ASSERT_TRUE(managed.set());
+    const struct {
+        const wchar_t* command;
+        const char* storedAfter;
+    } closings[] = {{L"--exit", "Level=40"}, {L"--restore", "Level=0"}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(narrowPath(closing.command));
+        startApp();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(runCommand(app.exePath(), L"--dim 40").exitCode, 0u);
+        ASSERT_EQ(runCommand(app.exePath(), L"--night").exitCode, 0u);
+        pumpFor(300);
+        ASSERT_EQ(overlays().size(), 2u);
+
+        const DWORD started = GetTickCount();
+        const CommandRun run = runCommand(app.exePath(), closing.command);
+        std::printf("%ls answered in %lu ms (command process start included)\n", closing.command,
+                    GetTickCount() - started);
+        EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+        EXPECT_EQ(app.waitForExit(), 0u);
+        EXPECT_TRUE(overlayWindows(0).empty());
+        EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+        EXPECT_NE(readSettingsFile(app).find(closing.storedAfter), std::string::npos) << readSettingsFile(app);
+    }
 }
 
 TEST_F(Dimming, AKillLeavesNoOverlayAndTheLevelIsBackAtTheNextStart) {
