@@ -102,7 +102,8 @@ void storeRecordIfNeeded(DisplaySet& set) {
     for (const Display& display : set.displays) {
         if (display.usable) current.push_back({display.key, display.original});
     }
-    replaceFile(set.recordPath, encodeRecord(entriesToStore(current, set.carried, secondsSinceEpoch())));
+    if (!replaceFile(set.recordPath, encodeRecord(entriesToStore(current, set.carried, secondsSinceEpoch()))))
+        set.recordNotStored = true;
     // Also when that failed: one try per change of the originals, not a disk
     // write per adjustment.
     set.recordCurrent = true;
@@ -268,7 +269,8 @@ void restoreDisplays(DisplaySet& set) {
     if (unrestored.empty() && set.carried.empty()) {
         removeFile(set.recordPath);
     } else {
-        replaceFile(set.recordPath, encodeRecord(entriesToStore(unrestored, set.carried, secondsSinceEpoch())));
+        if (!replaceFile(set.recordPath, encodeRecord(entriesToStore(unrestored, set.carried, secondsSinceEpoch()))))
+            set.recordNotStored = true;
     }
     set.recordCurrent = false;
 }

@@ -35,6 +35,7 @@ struct DisplaySet {
     std::string recordPath;        // where the originals are kept for after a kill; empty: nowhere
     bool recordCurrent = false;    // the record on disk holds every original of this run
     bool recordHeldElsewhere = false;  // it could not be read at start: left as it is for the run
+    bool recordNotStored = false;  // a store did not reach the disk (a folder in its way, no right to write)
     std::vector<RecordedDisplay> carried;  // recorded originals of displays not usable now
     KeeperState keeper;
 };

@@ -2,6 +2,7 @@
 // Everything the program keeps for a run, in one place. A test starts from a
 // clean program with resetProgramState().
 #include "controller/adjustment_state.h"
+#include "controller/record_notice.h"
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
 #include "integration/hotkeys.h"
@@ -15,6 +16,7 @@ struct ProgramState {
     DisplaySet displays;
     HotkeyIds hotkeyIds{};
     SettingsNotice settingsNotice;
+    RecordNotice recordNotice;
     EventQueue events;
     ExtraDimming extraDimming;
     ScheduleState schedule;
