@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controller/record_notice.h"
+#include "engine/displays.h"
 #include "shell/bindings.h"
 #include "shell/program_state.h"
 
@@ -22,6 +23,7 @@ bool alreadyWaiting(const EventQueue& queue, const RaisedEvent& raised) {
 
 void run(ProgramState& state, const RaisedEvent& raised) {
     ++state.events.handlersRunning;
+    allowAnotherRead(state.displays);
     runBoundHandler(state, raised.source, raised.event, raised.argument);
     // Any handler may have stored the record; a failure is said once it is
     // done (a command is answered by then), never while the window goes.
