@@ -23,7 +23,7 @@ void displayLines(const ProgramStatus& status, std::string& out) {
         out += "display " + (display.name.empty() ? std::string("whole-screen") : display.name) +
                " adjusted=" + adjustmentText(display.adjusted) + " brightness=" + std::to_string(display.brightness) +
                " red=" + std::to_string(o.red) + " green=" + std::to_string(o.green) +
-               " blue=" + std::to_string(o.blue) + "\n";
+               " blue=" + std::to_string(o.blue) + " ramp=" + (display.rampRead ? "read" : "unreadable") + "\n";
     }
 }
 
@@ -74,6 +74,7 @@ ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet&
         if (!display.present) continue;
         DisplayStatus shown;
         shown.name = display.name;
+        shown.rampRead = display.usable;
         if (display.usable && display.refused) {
             shown.adjusted = DisplayAdjustment::refused;
         } else if (display.usable && display.target != display.original) {

@@ -2,16 +2,19 @@
 // What --status prints: what the running program shows, in a stable form a
 // script can parse. One line per display, then one line of options:
 //
-//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N>
+//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N> ramp=<read|unreadable>
 //   options saved-colour=<R>,<G>,<B> auto-start=<yes|no> auto-load=<yes|no>
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
 //
 // The device name is the display's name of this session (\\.\DISPLAY1), or
-// whole-screen when no display could be enumerated. The numbers are what the
+// whole-screen when no display could be enumerated and read. The numbers are what the
 // program asks of every display; adjusted says what this one does with it: yes,
-// it shows it; no, it shows its own ramp (nothing is asked, or its ramp could
-// not be read, so it is never written); refused, it did not take the last ramp.
+// it shows it; no, it shows its own ramp (nothing is asked, or its ramp has not
+// been read, so it is not written); refused, it did not take the last ramp.
+// ramp says whether its own ramp has been read: unreadable, it has not been so
+// far (it is tried again at the next display change, resume, unlock or
+// adjustment) and is not written until it is.
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
@@ -30,6 +33,7 @@ struct DisplayStatus {
     DisplayAdjustment adjusted = DisplayAdjustment::no;
     std::int32_t brightness = 0;
     ChannelOffsets offsets;
+    bool rampRead = false;  // its own ramp was read: only then is it adjusted
 };
 
 struct ProgramStatus {

@@ -61,6 +61,7 @@ void onDisplaysChanged(DisplaySet& set) {
 }
 
 void onDisplaysWoke(DisplaySet& set) {
+    readDisplaysNotReadYet(set);
     afterEvent(set);
 }
 
@@ -77,6 +78,7 @@ void onSessionChanged(DisplaySet& set, SessionChange change) {
         runWatchdogWhileKeeping(keeper, isAdjusted(set));
         return;
     }
+    readDisplaysNotReadYet(set);
     // What was asked while nothing could be written, also a return to neutral.
     if (wasPaused) {
         for (Display& display : set.displays) {

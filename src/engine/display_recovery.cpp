@@ -83,7 +83,8 @@ RecoveryReport recoverFromRecord(DisplaySet& set) {
         if (set.carried.empty()) {
             removeFile(set.recordPath);
         } else {
-            replaceFile(set.recordPath, encodeRecord(entriesToStore({}, set.carried, now)));
+            if (!replaceFile(set.recordPath, encodeRecord(entriesToStore({}, set.carried, now))))
+                set.recordNotStored = true;
         }
         return report;
     }

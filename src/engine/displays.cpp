@@ -36,14 +36,9 @@ bool openContext(Display& display) {
     return display.context != nullptr;
 }
 
-// Its own ramp: usable only when read and not all zero. A display that will
-// never be written keeps no context.
-Display firstSight(const DisplayDevice& device) {
-    Display display;
-    display.key = displayKeyOf(device);
-    display.name = device.name;
-    display.primary = device.primary;
-    display.present = true;
+// Its own ramp: usable only when read and not all zero. A display that is
+// not written keeps no context.
+bool readOwnRamp(Display& display) {
     display.usable = readDisplay(display, display.original) && !isAllZero(display.original);
     if (!display.usable) {
         display.original = {};
@@ -51,6 +46,16 @@ Display firstSight(const DisplayDevice& device) {
     }
     display.target = display.original;
     display.shown = display.original;
+    return display.usable;
+}
+
+Display firstSight(const DisplayDevice& device) {
+    Display display;
+    display.key = displayKeyOf(device);
+    display.name = device.name;
+    display.primary = device.primary;
+    display.present = true;
+    readOwnRamp(display);
     return display;
 }
 
@@ -102,7 +107,8 @@ void storeRecordIfNeeded(DisplaySet& set) {
     for (const Display& display : set.displays) {
         if (display.usable) current.push_back({display.key, display.original});
     }
-    replaceFile(set.recordPath, encodeRecord(entriesToStore(current, set.carried, secondsSinceEpoch())));
+    if (!replaceFile(set.recordPath, encodeRecord(entriesToStore(current, set.carried, secondsSinceEpoch()))))
+        set.recordNotStored = true;
     // Also when that failed: one try per change of the originals, not a disk
     // write per adjustment.
     set.recordCurrent = true;
@@ -151,11 +157,15 @@ std::optional<std::size_t> takeOverVanished(DisplaySet& set, Display& seen) {
 }
 
 // A display recorded by an earlier run that was killed: judged as at start,
-// by its key, or by showing the program's adjustment of the recorded original.
-// True when it shows a leftover of the program's own.
+// by its key (an entry made on the whole screen is the primary display), or
+// by showing the program's adjustment of the recorded original. True when it
+// shows a leftover of the program's own.
 bool judgeAgainstCarried(DisplaySet& set, Display& display) {
     auto carried = std::find_if(set.carried.begin(), set.carried.end(),
                                 [&](const RecordedDisplay& entry) { return entry.key == display.key; });
+    if (carried == set.carried.end() && display.primary)
+        carried = std::find_if(set.carried.begin(), set.carried.end(),
+                               [](const RecordedDisplay& entry) { return entry.key.empty(); });
     if (carried != set.carried.end()) {
         const RecordedDisplay recorded = *carried;
         if (!display.usable) return false;  // judged when it can be read
@@ -181,6 +191,76 @@ bool judgeAgainstCarried(DisplaySet& set, Display& display) {
     return true;
 }
 
+// Displays of the set read for the first time in the run, later than their
+// first sight: each is judged as a display that comes is, against the
+// displays that went away and the record (a display that went away and is
+// this one takes its place in the set), and is asked what every display is.
+void judgeFirstReads(DisplaySet& set, const std::vector<std::string>& keys) {
+    if (keys.empty()) return;
+    set.recordCurrent = false;
+    for (const std::string& key : keys) {
+        Display* display = findByKey(set, key);
+        display->settled = false;
+        if (takeOverVanished(set, *display)) {
+            // Its context went over to the display it is.
+            set.displays.erase(set.displays.begin() + (display - set.displays.data()));
+            continue;
+        }
+        judgeAgainstCarried(set, *display);
+    }
+    retarget(set);
+    keepOriginalsForCrash(set);
+}
+
+// Nothing could be read at all, not even through the whole screen's context:
+// the displays are enumerated and read again, the whole screen last, as at start.
+void captureAgain(DisplaySet& set) {
+    std::vector<Display> seen;
+    for (const DisplayDevice& device : distinctDevices(listDisplays())) seen.push_back(firstSight(device));
+    if (std::any_of(seen.begin(), seen.end(), [](const Display& display) { return display.usable; })) {
+        set.displays = std::move(seen);  // the whole screen's entry was never read: it holds no context
+        set.wholeScreenOnly = false;
+    } else {
+        readOwnRamp(set.displays.front());
+    }
+}
+
+bool unread(const Display& display) {
+    return display.present && !display.usable;
+}
+
+// One more try for each display present whose own ramp has not been read, at
+// most one per event (the shell allows the next when an event ends); those
+// read now are judged. The keys of those read now.
+std::vector<std::string> readUnreadDisplays(DisplaySet& set) {
+    if (set.unreadTried || std::none_of(set.displays.begin(), set.displays.end(), unread)) return {};
+    set.unreadTried = true;
+    std::vector<std::string> readNow;
+    if (set.wholeScreenOnly) {
+        // Only while nothing was read: a whole screen that was stays for the run.
+        captureAgain(set);
+        for (const Display& display : set.displays) {
+            if (display.usable) readNow.push_back(display.key);
+        }
+    } else {
+        for (Display& display : set.displays) {
+            if (unread(display) && readOwnRamp(display)) readNow.push_back(display.key);
+        }
+    }
+    judgeFirstReads(set, readNow);
+    return readNow;
+}
+
+// Each of these displays gets its target where it does not show it yet,
+// unless nothing may be written now.
+void writeWhereOwed(DisplaySet& set, const std::vector<std::string>& keys) {
+    if (paused(set.keeper)) return;
+    for (const std::string& key : keys) {
+        Display* display = findByKey(set, key);
+        if (display && display->present && !sameOnDisplay(display->shown, display->target)) writeTarget(set, *display);
+    }
+}
+
 }  // namespace
 
 bool readDisplay(Display& display, GammaRamp& ramp) {
@@ -203,6 +283,7 @@ void captureDisplays(DisplaySet& set) {
         wholeScreen.primary = true;
         set.displays.push_back(firstSight(wholeScreen));
     }
+    set.unreadTried = true;  // this event's try
     keepOriginalsForCrash(set);
 }
 
@@ -228,6 +309,7 @@ bool isAdjusted(const DisplaySet& set) {
 }
 
 void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
+    readUnreadDisplays(set);  // written below with the rest
     set.offsets = offsets;
     for (Display& display : set.displays) {
         display.target = computeRamp(display.original, offsets);
@@ -264,7 +346,8 @@ void restoreDisplays(DisplaySet& set) {
     if (unrestored.empty() && set.carried.empty()) {
         removeFile(set.recordPath);
     } else {
-        replaceFile(set.recordPath, encodeRecord(entriesToStore(unrestored, set.carried, secondsSinceEpoch())));
+        if (!replaceFile(set.recordPath, encodeRecord(entriesToStore(unrestored, set.carried, secondsSinceEpoch()))))
+            set.recordNotStored = true;
     }
     set.recordCurrent = false;
 }
@@ -278,8 +361,20 @@ void keepOriginalsForCrash(const DisplaySet& set) {
     keepRampsForCrash(ramps);
 }
 
+void readDisplaysNotReadYet(DisplaySet& set) {
+    writeWhereOwed(set, readUnreadDisplays(set));
+}
+
+void allowAnotherRead(DisplaySet& set) {
+    set.unreadTried = false;
+}
+
 void refreshDisplays(DisplaySet& set) {
-    if (set.wholeScreenOnly) return;  // stays on the whole screen for the run
+    if (set.wholeScreenOnly) {
+        // Stays on the whole screen for the run, once that could be read.
+        readDisplaysNotReadYet(set);
+        return;
+    }
     std::vector<DisplayDevice> devices = distinctDevices(listDisplays());
     if (devices.empty()) return;  // nothing to go by: keep what is known
     std::vector<std::string> presentBefore;
@@ -291,14 +386,23 @@ void refreshDisplays(DisplaySet& set) {
         // Made afresh below for what is there: names and devices may have moved.
         closeContext(display);
     }
-    std::vector<std::size_t> showingOwnRamp;
+    std::vector<std::string> showingOwnRamp;  // by key: a display read late may take another's place
+    std::vector<std::string> readNow;
+    // Every display present gets one try to be read in this event: a new
+    // one at its first sight, a known one not read yet below.
+    const bool mayReadAgain = !set.unreadTried;
+    set.unreadTried = true;
     for (const DisplayDevice& device : devices) {
         const std::string key = displayKeyOf(device);
         if (Display* display = findByKey(set, key)) {
             display->name = device.name;
             display->primary = device.primary;
             display->present = true;
-            if (display->usable) openContext(*display);
+            if (!display->usable) {
+                if (mayReadAgain && readOwnRamp(*display)) readNow.push_back(key);
+                continue;
+            }
+            openContext(*display);
             if (std::find(presentBefore.begin(), presentBefore.end(), key) != presentBefore.end()) continue;
             // Back after an absence: it keeps its original, whatever Windows
             // put on it meanwhile, and gets it back at close if the run
@@ -306,10 +410,10 @@ void refreshDisplays(DisplaySet& set) {
             // ramp of the program's own.
             display->settled = display->target == display->original;
             GammaRamp now{};
-            if (display->usable && readDisplay(*display, now)) {
+            if (readDisplay(*display, now)) {
                 display->shown = now;
                 if (classifyShownRamp(display->original, now) == ShownRamp::ownAdjustment)
-                    showingOwnRamp.push_back(static_cast<std::size_t>(display - set.displays.data()));
+                    showingOwnRamp.push_back(key);
             }
             continue;
         }
@@ -318,14 +422,15 @@ void refreshDisplays(DisplaySet& set) {
         set.recordCurrent = false;
         if (seen.usable) {
             if (std::optional<std::size_t> same = takeOverVanished(set, seen)) {
-                showingOwnRamp.push_back(*same);
+                showingOwnRamp.push_back(set.displays[*same].key);
                 continue;
             }
         }
         const bool leftover = judgeAgainstCarried(set, seen);
         set.displays.push_back(seen);
-        if (leftover) showingOwnRamp.push_back(set.displays.size() - 1);
+        if (leftover) showingOwnRamp.push_back(seen.key);
     }
+    judgeFirstReads(set, readNow);
     retarget(set);
     keepOriginalsForCrash(set);
     // A display that took another's original over may need no write: the
@@ -333,8 +438,6 @@ void refreshDisplays(DisplaySet& set) {
     if (isAdjusted(set)) storeRecordIfNeeded(set);
     // A ramp the program left must not outlast the adjustment that made it.
     if (paused(set.keeper)) return;
-    for (std::size_t index : showingOwnRamp) {
-        Display& display = set.displays[index];
-        if (!sameOnDisplay(display.shown, display.target)) writeTarget(set, display);
-    }
+    showingOwnRamp.insert(showingOwnRamp.end(), readNow.begin(), readNow.end());
+    writeWhereOwed(set, showingOwnRamp);
 }

@@ -35,6 +35,8 @@ struct DisplaySet {
     std::string recordPath;        // where the originals are kept for after a kill; empty: nowhere
     bool recordCurrent = false;    // the record on disk holds every original of this run
     bool recordHeldElsewhere = false;  // it could not be read at start: left as it is for the run
+    bool recordNotStored = false;  // a store did not reach the disk (a folder in its way, no right to write)
+    bool unreadTried = false;  // the displays not read yet were tried in this event: no more until the next
     std::vector<RecordedDisplay> carried;  // recorded originals of displays not usable now
     KeeperState keeper;
 };
@@ -46,8 +48,20 @@ void captureDisplays(DisplaySet& set);
 
 // Every usable display gets the same offsets, each computed from its own
 // original, and every write is checked. Nothing is written while the session
-// is paused; the keeper catches up when it resumes.
+// is paused; the keeper catches up when it resumes. A display not read yet is
+// tried first (see readDisplaysNotReadYet).
 void applyOffsets(DisplaySet& set, ChannelOffsets offsets);
+
+// A display whose own ramp could not be read (at start, or when it came: the
+// driver not ready at logon, a busy machine) is read again at the next display
+// change, resume, unlock and adjustment; no timer of its own, and at most one
+// try per event. Until then it is never written. Once read it is judged as a
+// display that comes: the program's adjustment of a display that went away is
+// that display, a leftover of a killed run on record gets its original back
+// at once, anything else is its own ramp; then it gets the current adjustment.
+void readDisplaysNotReadYet(DisplaySet& set);
+// A new event begins: the displays not read yet may be tried again.
+void allowAnotherRead(DisplaySet& set);
 
 // Whether an adjustment is in effect: some display is asked for a ramp other
 // than its own.
@@ -61,7 +75,8 @@ void restoreDisplays(DisplaySet& set);
 // Enumerates again: a new display's current ramp is its original and it gets
 // the current adjustment, unless it shows the program's own adjustment of a
 // display that went away or of one on record (the same device under a new
-// key): then it takes that original. A display that went away keeps its original.
+// key): then it takes that original. A display that went away keeps its
+// original; one present that was not read yet is tried again.
 void refreshDisplays(DisplaySet& set);
 
 // Reads what the display shows now; false when it cannot be read.

@@ -140,7 +140,13 @@ RecordReading readRecord(const std::string& path, std::int64_t now) {
     }
     switch (file.state) {
     case FileContents::State::absent: return reading;
+    case FileContents::State::folder:
+        // No run of the program could have stored a record there. The folder
+        // is not the program's to remove: a store in its place fails, and is said.
+        return reading;
     case FileContents::State::unreadable: reading.state = RecordReading::State::unreadable; return reading;
+    // Far larger than any record: not one of ours, so it stands in no later record's way.
+    case FileContents::State::tooLarge: reading.state = RecordReading::State::damaged; return reading;
     case FileContents::State::read: break;
     }
     std::optional<std::vector<RecordedDisplay>> entries = decodeRecord(file.bytes);

@@ -39,9 +39,9 @@ std::optional<std::vector<RecordedDisplay>> decodeRecord(std::span<const std::ui
 
 struct RecordReading {
     enum class State {
-        none,        // no record: nothing was left behind
+        none,        // no record (also a folder in its place): nothing was left behind
         intact,      // entries holds it, expired entries left out
-        damaged,     // torn, edited or not ours: nothing in it can be trusted
+        damaged,     // torn, edited, too large or not ours: nothing in it can be trusted
         unreadable,  // there, but could not be read: it may be the only copy of the originals
     } state = State::none;
     std::vector<RecordedDisplay> entries;

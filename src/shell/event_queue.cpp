@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "controller/record_notice.h"
+#include "engine/displays.h"
 #include "shell/bindings.h"
 #include "shell/program_state.h"
 
@@ -21,7 +23,12 @@ bool alreadyWaiting(const EventQueue& queue, const RaisedEvent& raised) {
 
 void run(ProgramState& state, const RaisedEvent& raised) {
     ++state.events.handlersRunning;
+    allowAnotherRead(state.displays);
     runBoundHandler(state, raised.source, raised.event, raised.argument);
+    // Any handler may have stored the record; a failure is said once it is
+    // done (a command is answered by then), never while the window goes.
+    if (raised.event != Event::beingDestroyed && !state.events.windowGone)
+        reportUnstoredRecord(state.recordNotice, state.displays);
     --state.events.handlersRunning;
 }
 

@@ -3,6 +3,7 @@
 #include "backlight/backlights.h"
 #include "command_line/entry.h"
 #include "controller/adjustment.h"
+#include "controller/record_notice.h"
 #include "controller/saved_color.h"
 #include "engine/display_recovery.h"
 #include "integration/autostart.h"
@@ -87,6 +88,7 @@ void programEntry() {
     if (commandLine) {
         CommandTarget target = commandTargetOf(programState());
         carryOutAtStart(target, *commandLine);
+        reportUnstoredRecord(programState().recordNotice, programState().displays);
     }
     runMessageLoop();
     exitProgram(0);

@@ -3,6 +3,7 @@
 // clean program with resetProgramState().
 #include "backlight/backlights.h"
 #include "controller/adjustment_state.h"
+#include "controller/record_notice.h"
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
 #include "integration/hotkeys.h"
@@ -16,6 +17,7 @@ struct ProgramState {
     DisplaySet displays;
     HotkeyIds hotkeyIds{};
     SettingsNotice settingsNotice;
+    RecordNotice recordNotice;
     EventQueue events;
     ExtraDimming extraDimming;
     ScheduleState schedule;

@@ -72,6 +72,7 @@ void resetProgramForNextRun() {
     next.files = fake.files;
     next.filesWritable = fake.filesWritable;
     next.failingReads = fake.failingReads;
+    next.folders = fake.folders;
     fake = std::move(next);
     resetProgramState();
 }

@@ -159,6 +159,7 @@ struct FakePlatform {
     std::map<std::string, std::vector<std::uint8_t>> files;
     bool filesWritable = true;
     std::map<std::string, int> failingReads;  // a file there that this many reads cannot read
+    std::vector<std::string> folders;  // paths a folder stands at: not read, not replaced, not removed
 
     std::vector<std::string> notices;  // the log of notes
 

@@ -174,15 +174,31 @@ std::string localDataFolder(const std::string& folderName) {
     return fake.localData.empty() ? std::string() : fake.localData + "\\" + folderName;
 }
 
+namespace {
+
+bool folderAt(const std::string& path) {
+    return std::find(fake.folders.begin(), fake.folders.end(), path) != fake.folders.end();
+}
+
+}  // namespace
+
 FileContents readWholeFile(const std::string& path) {
     record("readWholeFile");
     FileContents contents;
+    if (folderAt(path)) {
+        contents.state = FileContents::State::folder;
+        return contents;
+    }
     auto found = fake.files.find(path);
     if (found == fake.files.end()) return contents;
     auto failing = fake.failingReads.find(path);
     if (failing != fake.failingReads.end() && failing->second > 0) {
         --failing->second;
         contents.state = FileContents::State::unreadable;
+        return contents;
+    }
+    if (found->second.size() > largestOwnFile) {
+        contents.state = FileContents::State::tooLarge;
         return contents;
     }
     contents.state = FileContents::State::read;
@@ -192,14 +208,14 @@ FileContents readWholeFile(const std::string& path) {
 
 bool replaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     record("replaceFile");
-    if (!fake.filesWritable) return false;
+    if (!fake.filesWritable || folderAt(path)) return false;
     fake.files[path] = bytes;
     return true;
 }
 
 void removeFile(const std::string& path) {
     record("removeFile");
-    fake.files.erase(path);
+    if (!folderAt(path)) fake.files.erase(path);
 }
 
 // Time.

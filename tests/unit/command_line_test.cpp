@@ -278,8 +278,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         ASSERT_EQ(hand({night}), (CommandReply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY2 没有接受新的色彩表\n"}));
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
-                                "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15\n"
-                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15\n"
+                                "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
+                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"}));
@@ -287,8 +287,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         hand({normal});
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
-                                "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0\n"
-                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=0 red=0 green=0 blue=0\n"
+                                "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read\n"
+                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=0 red=0 green=0 blue=0 ramp=read\n"
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"}));
@@ -378,7 +378,7 @@ TEST_F(AnotherStart, HandsTheCommandOverAndSaysWhatTheProgramAnswered) {
         MessageBoxKind boxKind = MessageBoxKind::error;
     };
     const std::string noAnswer = "正在运行的程序没有在 5 秒内答复，命令可能没有执行\n";
-    const std::string statusText = "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0\n";
+    const std::string statusText = "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read\n";
     const Case cases[] = {
         {{"--night"}, {night}, true, CommandReply{0, "已切换到夜间模式\n"}, 0, "已切换到夜间模式\n", "", ""},
         {{"/Brightness", "-40"}, {brightness, {-40, 0, 0}}, true, CommandReply{0, "亮度已设为 -40\n"}, 0,

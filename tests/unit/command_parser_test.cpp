@@ -280,17 +280,17 @@ TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
 
 TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     ProgramStatus status;
-    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}},
-                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}},
-                       {"", DisplayAdjustment::no, 0, {}}};
+    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true},
+                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true},
+                       {"", DisplayAdjustment::no, 0, {}, false}};
     status.savedColour = {10, -20, 5};
     status.loadsSavedColour = true;
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
     EXPECT_EQ(formatStatus(status),
-              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15\n"
-              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15\n"
-              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0\n"
+              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
+              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
+              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable\n"
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n");

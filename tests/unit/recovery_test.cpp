@@ -7,6 +7,8 @@
 #include "engine/recovery.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
+#include "platform/storage.h"
+#include "shell/event_queue.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "tests/fake/fake.h"
@@ -363,6 +365,72 @@ TEST_F(Restarts, EntriesNotSeenForAMonthSayNothingAndAreDropped) {
     std::vector<std::string> keys;
     for (const RecordedDisplay& entry : *onRecord) keys.push_back(entry.key);
     EXPECT_EQ(keys, (std::vector<std::string>{fake.display().key, "projector b"}));
+}
+
+TEST_F(Restarts, AFileTooLargeToBeARecordIsRemovedSoTheNextKillIsUndone) {
+    fake.files[recordFilePath()] = std::vector<std::uint8_t>(largestOwnFile + 1, 'x');
+    run([] {
+        EXPECT_EQ(fake.files.count(recordFilePath()), 0u) << "not ours: removed at start, as a damaged record is";
+        userClicks(nightButton);
+    });  // killed
+    EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
+              (std::vector<RecordedDisplay>{{fake.display().key, calibrated, secondsSinceEpoch()}}));
+
+    run(closes);
+    EXPECT_EQ(fake.display().ramp, calibrated);
+    EXPECT_FALSE(recordExists());
+}
+
+struct UnwritableRecord {
+    const char* name;
+    std::function<void()> make;
+};
+
+void PrintTo(const UnwritableRecord& u, std::ostream* out) {
+    *out << u.name;
+}
+
+class ARecordThatCannotBeStored : public Restarts, public ::testing::WithParamInterface<UnwritableRecord> {};
+
+TEST_P(ARecordThatCannotBeStored, IsSaidOncePerRunAndTheProgramWorksOn) {
+    GetParam().make();
+    for (int runs = 0; runs < 2; ++runs) {
+        run([] {
+            userClicks(nightButton);
+            EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
+            ASSERT_EQ(fake.messageBoxes.size(), 1u);
+            EXPECT_EQ(fake.messageBoxes[0].title, "原始色彩未记录");
+            EXPECT_NE(fake.messageBoxes[0].text.find(recordFilePath()), std::string::npos) << "names the file";
+            EXPECT_EQ(fake.messageBoxes[0].kind, MessageBoxKind::warning);
+            // New originals to store, and more adjustments: tried again, not said again.
+            fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+            raiseEvent(mainWindowSource, Event::displaysChanged);
+            userClicks(gameButton);
+            userMovesSlider(brightnessSlider, 40);
+            EXPECT_EQ(fake.messageBoxes.size(), 1u);
+            closes();
+        });
+        EXPECT_EQ(fake.display(0).ramp, calibrated) << "a close still puts the screen back";
+        EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9));
+        fake.displays.pop_back();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ARecordThatCannotBeStored,
+                         ::testing::Values(UnwritableRecord{"AFolderInItsPlace",
+                                                            [] { fake.folders.push_back(recordFilePath()); }},
+                                           UnwritableRecord{"NoRightToWrite", [] { fake.filesWritable = false; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Restarts, ARecordThatCannotBeStoredAtCloseSaysNothing) {
+    run([] {
+        userClicks(nightButton);  // stored
+        fake.filesWritable = false;
+        fake.display().refusesAll = true;  // its way back refused: the record is written again at close
+        closes();
+    });
+    EXPECT_EQ(loggedCount("replaceFile"), 2);
+    EXPECT_TRUE(fake.messageBoxes.empty()) << "nothing holds up the exit";
 }
 
 struct HeldRecord {

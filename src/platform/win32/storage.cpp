@@ -24,9 +24,6 @@ private:
     HANDLE handle_;
 };
 
-// The record is a few kilobytes; anything much larger is not ours.
-constexpr DWORD largestFile = 1 << 20;
-
 }  // namespace
 
 std::string localDataFolder(const std::string& folderName) {
@@ -41,15 +38,28 @@ std::string localDataFolder(const std::string& folderName) {
 FileContents readWholeFile(const std::string& path) {
     FileContents contents;
     contents.state = FileContents::State::unreadable;
-    OwnedFile file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const std::wstring widePath = widen(path);
+    OwnedFile file(CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) contents.state = FileContents::State::absent;
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            contents.state = FileContents::State::absent;
+        } else {
+            // A folder cannot be opened as a file (access denied): told apart
+            // from a file held by another program, which may be free later.
+            const DWORD attributes = GetFileAttributesW(widePath.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                contents.state = FileContents::State::folder;
+        }
         return contents;
     }
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > largestFile) return contents;
+    if (!GetFileSizeEx(file.get(), &size)) return contents;
+    if (static_cast<unsigned long long>(size.QuadPart) > largestOwnFile) {
+        contents.state = FileContents::State::tooLarge;
+        return contents;
+    }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
     DWORD read = 0;
     if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
