@@ -280,17 +280,20 @@ TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
 
 TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     ProgramStatus status;
-    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true},
-                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true},
-                       {"", DisplayAdjustment::no, 0, {}, false}};
+    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true, 1, 0, false},
+                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true, 2, -20, false},
+                       {"", DisplayAdjustment::no, 0, {}, false, 3, 0, true}};
     status.savedColour = {10, -20, 5};
     status.loadsSavedColour = true;
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
     EXPECT_EQ(formatStatus(status),
-              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
-              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
-              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable\n"
+              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+              " number=1 correction=0 left-alone=no\n"
+              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+              " number=2 correction=-20 left-alone=no\n"
+              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable"
+              " number=3 correction=0 left-alone=yes\n"
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n");
