@@ -103,15 +103,15 @@ CommandReply setOwnOfDisplay(CommandTarget& target, const Command& command) {
     if (command.kind == CommandKind::correction) {
         setDisplayCorrection(displays, key, command.values[0]);
         reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
-        return afterWrites(displays, title + " 的亮度修正已设为 " + std::to_string(command.values[0]));
+        return afterWrites(displays, title + "的亮度修正已设为 " + std::to_string(command.values[0]));
     }
     const bool on = command.values[0] == 1;
     const bool ownRampBack = setDisplayLeftAlone(displays, key, on);
     leaveOutOfOverlays(target.extraDimming, leftAloneAreas(displays));
     reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
-    if (!on) return afterWrites(displays, title + " 已恢复调节");
-    if (!ownRampBack) return {exitFailed, title + " 已设为不调节，但它没有恢复原来的色彩表\n"};
-    return {exitDone, title + " 已设为不调节\n"};
+    if (!on) return afterWrites(displays, title + "已恢复调节");
+    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的色彩表\n"};
+    return {exitDone, title + "已设为不调节\n"};
 }
 
 }  // namespace

@@ -114,25 +114,26 @@ CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const
 
 CommandReply writeLinear() {
     const std::vector<std::string> leftAlone = keysLeftAlone();
-    std::vector<std::string> seen, names;
-    CommandReply reply;
+    struct Target {
+        std::string name;
+        bool leftAlone;
+    };
+    std::vector<Target> targets;
     for (const DisplayDevice& device : listDisplays()) {
         // Displays that share a device (mirrored) show one ramp: the first of them stands for all, as in the program.
-        if (device.name.empty() || among(seen, device.name)) continue;
-        seen.push_back(device.name);
-        if (among(leftAlone, displayKeyOf(device))) {
-            reply.text += device.name + "：设为不调节，没有写入\n";
-        } else {
-            names.push_back(device.name);
-        }
+        const bool seen = std::any_of(targets.begin(), targets.end(), [&](const Target& t) { return t.name == device.name; });
+        if (!device.name.empty() && !seen) targets.push_back({device.name, among(leftAlone, displayKeyOf(device))});
     }
-    if (seen.empty()) names.push_back({});  // nothing enumerated: the whole screen's context
+    if (targets.empty()) targets.push_back({{}, false});  // nothing enumerated: the whole screen's context
     const GammaRamp linear = linearRamp();
-    for (const std::string& name : names) {
-        if (writeChecked(name, linear)) {
-            reply.text += shownName(name) + "：已写入默认（线性）色彩表\n";
+    CommandReply reply;
+    for (const Target& target : targets) {
+        if (target.leftAlone) {
+            reply.text += target.name + "：设为不调节，没有写入\n";
+        } else if (writeChecked(target.name, linear)) {
+            reply.text += shownName(target.name) + "：已写入默认（线性）色彩表\n";
         } else {
-            reply.text += shownName(name) + "：没有接受默认（线性）色彩表\n";
+            reply.text += shownName(target.name) + "：没有接受默认（线性）色彩表\n";
             reply.exitCode = exitFailed;
         }
     }
