@@ -3,10 +3,12 @@
 // Save.ini and set by the command line; --status names them by number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <tuple>
 
 #include "command_line/record.h"
 #include "engine/displays.h"
@@ -415,6 +417,188 @@ TEST(DisplaySettingsFile, DamagedValuesReadAsNoCorrectionAndNotLeftAlone) {
     EXPECT_EQ(fake.display(1).ramp, computeRamp(gammaRamp(0.9), {-15, -15, -15}));
     EXPECT_NE(statusText().find("number=1 correction=0 left-alone=no\n"), std::string::npos);
     EXPECT_NE(statusText().find("number=2 correction=0 left-alone=no\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using enum DialogControl;
+
+// The 显示器 group of the settings dialog, over two displays in Night.
+class DisplayGroup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFake();
+        fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+        loadMainWindow(mainWindowLayout, raiseEvent);
+        userClicks(Control::nightButton);
+    }
+    static void open() { userChoosesSystemMenuItem(SystemMenuItem::settings); }
+    static void openOnTheSecond() {
+        open();
+        userChoosesInDialog(displayChoice, 1);
+    }
+    static std::string text(DialogControl control) { return fake.dialog.texts[indexOf(control)]; }
+    static GammaRamp secondInNight(int correction) {
+        const int offset = std::clamp(-15 + correction, -50, 50);
+        return computeRamp(gammaRamp(0.9), {offset, offset, offset});
+    }
+};
+
+TEST_F(DisplayGroup, NamesEachDisplayAndShowsTheChosenOnesOwnSettings) {
+    fake.display(1).monitorName = "DELL U2412M";
+    raiseEvent(mainWindowSource, Event::displaysChanged, 0);
+    hand(correctionOf(2, -20));
+    open();
+    EXPECT_EQ(fake.dialog.entries[indexOf(displayChoice)],
+              (std::vector<std::string>{"1：Generic PnP Monitor（1920×1080）", "2：DELL U2412M（1280×1024）"}));
+    EXPECT_EQ(text(correctionSlider), "0");
+    EXPECT_EQ(text(correctionValue), "0");
+
+    userChoosesInDialog(displayChoice, 1);
+    EXPECT_EQ(text(correctionSlider), "-20");
+    EXPECT_EQ(text(correctionValue), "-20");
+    EXPECT_FALSE(fake.dialog.checked[indexOf(leftAloneBox)]);
+    userClicksInDialog(okButton);
+}
+
+TEST_F(DisplayGroup, ACorrectionShowsLiveIsStoredByOkAndPutBackByCancel) {
+    const auto stored = [] { return iniRead(settingsPath(), "Display correction", secondKey); };
+    openOnTheSecond();
+    fake.display(0).writes.clear();
+    userMovesDialogSlider(correctionSlider, -20);
+    userMovesDialogSlider(correctionSlider, 25);
+    EXPECT_EQ(fake.display(1).ramp, secondInNight(25)) << "shown while the dialog is open";
+    EXPECT_EQ(text(correctionValue), "+25");
+    EXPECT_TRUE(fake.display(0).writes.empty()) << "the other display is not touched";
+    EXPECT_EQ(stored(), "") << "not stored while it moves";
+    userClicksInDialog(cancelButton);
+    EXPECT_EQ(fake.display(1).ramp, secondInNight(0));
+    EXPECT_EQ(stored(), "");
+
+    openOnTheSecond();
+    userMovesDialogSlider(correctionSlider, -20);
+    userClicksInDialog(okButton);
+    EXPECT_EQ(stored(), "-20");
+    EXPECT_EQ(fake.display(1).ramp, secondInNight(-20));
+
+    // A command meanwhile is the user's newer word: Cancel leaves it.
+    openOnTheSecond();
+    userMovesDialogSlider(correctionSlider, 10);
+    hand(correctionOf(2, -5));
+    userClicksInDialog(cancelButton);
+    EXPECT_EQ(fake.display(1).ramp, secondInNight(-5));
+    EXPECT_EQ(stored(), "-5");
+}
+
+TEST_F(DisplayGroup, TheLeftAloneBoxActsAtOnceAndCancelTakesItBack) {
+    const auto stored = [] { return iniRead(settingsPath(), "Displays left alone", secondKey); };
+    openOnTheSecond();
+    userMovesDialogSlider(correctionSlider, -20);
+    userClicksInDialog(leftAloneBox);
+    EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9)) << "its own ramp back at once";
+    EXPECT_FALSE(fake.dialog.enabled[indexOf(correctionSlider)]) << "a display left alone takes no correction";
+    userClicksInDialog(cancelButton);
+    EXPECT_EQ(fake.display(1).ramp, secondInNight(0)) << "taken back, with the correction it had";
+    EXPECT_EQ(stored(), "");
+
+    openOnTheSecond();
+    userClicksInDialog(leftAloneBox);
+    userClicksInDialog(okButton);
+    EXPECT_EQ(stored(), "Yes");
+    fake.display(1).writes.clear();
+    userClicks(Control::gameButton);
+    EXPECT_TRUE(fake.display(1).writes.empty());
+
+    open();
+    userChoosesInDialog(displayChoice, 1);
+    EXPECT_TRUE(fake.dialog.checked[indexOf(leftAloneBox)]);
+    userClicksInDialog(leftAloneBox);
+    userClicksInDialog(okButton);
+    EXPECT_EQ(stored(), "No");
+    EXPECT_EQ(fake.display(1).ramp, computeRamp(gammaRamp(0.9), programState().displays.offsets))
+        << "taken back: Game, as the other display";
+}
+
+constexpr int pageUpKey = 0x21, pageDownKey = 0x22;
+
+class BrightnessSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetFake();
+        fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
+    }
+    static void start() { loadMainWindow(mainWindowLayout, raiseEvent); }
+    static void switchSteps() {
+        userChoosesSystemMenuItem(SystemMenuItem::settings);
+        userClicksInDialog(brightnessStepsBox);
+        userClicksInDialog(okButton);
+    }
+    static bool registered(int key) {
+        return std::any_of(fake.hotkeys.begin(), fake.hotkeys.end(), [&](const HotkeyRegistration& hotkey) {
+            return hotkey.id != 0 && hotkey.modifiers == modifierAlt && hotkey.key == key;
+        });
+    }
+    // What the user sees of the brightness: the slider, the captions, both displays.
+    static auto seen() {
+        return std::make_tuple(fake.sliderPositions, fake.texts, fake.display(0).ramp, fake.display(1).ramp);
+    }
+};
+
+TEST_F(BrightnessSteps, AreOffByDefaultAndRegisteredOnlyWhileOn) {
+    start();
+    EXPECT_FALSE(registered(pageDownKey));
+    EXPECT_FALSE(registered(pageUpKey));
+    userPressesHotkey(modifierAlt, pageUpKey);
+    EXPECT_TRUE(fake.display(0).writes.empty());
+
+    switchSteps();
+    EXPECT_TRUE(registered(pageDownKey));
+    EXPECT_TRUE(registered(pageUpKey));
+    EXPECT_EQ(iniRead(settingsPath(), "Hotkeys", "Brightness steps"), "Yes");
+
+    switchSteps();
+    EXPECT_FALSE(registered(pageDownKey));
+    EXPECT_FALSE(registered(pageUpKey));
+    EXPECT_EQ(fake.hotkeys.size(), 3u) << "the presets' stay";
+    EXPECT_EQ(iniRead(settingsPath(), "Hotkeys", "Brightness steps"), "No");
+}
+
+TEST_F(BrightnessSteps, MoveTheSliderOnePageStepExactlyAsThePageKeysOnTheSliderDo) {
+    writeSettingsFile("[Hotkeys]\r\nBrightness steps=Yes\r\n");
+    start();
+    hand(correctionOf(2, -20));  // each display keeps its distance
+    ASSERT_TRUE(registered(pageUpKey)) << "on at start when stored";
+    const int page = layoutOf(Control::brightnessSlider).slider.pageStep;
+
+    userPressesHotkey(modifierAlt, pageUpKey);
+    userPressesHotkey(modifierAlt, pageUpKey);
+    const auto byHotkey = seen();
+    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - 2 * page);
+    userPressesHotkey(modifierAlt, pageDownKey);
+    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - page);
+
+    userMovesSlider(Control::brightnessSlider, 100 - 2 * page);
+    EXPECT_EQ(seen(), byHotkey) << "as the slider's own handler";
+
+    userMovesSlider(Control::brightnessSlider, 0);
+    fake.display(0).writes.clear();
+    userPressesHotkey(modifierAlt, pageUpKey);
+    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 0) << "at its end, nothing";
+    EXPECT_TRUE(fake.display(0).writes.empty());
+}
+
+TEST_F(BrightnessSteps, ACombinationHeldByAnotherProgramIsSkippedWithoutAMessage) {
+    fake.keysHeldElsewhere = {pageDownKey};
+    start();
+    switchSteps();
+    EXPECT_FALSE(registered(pageDownKey));
+    EXPECT_TRUE(registered(pageUpKey));
+    EXPECT_TRUE(fake.messageBoxes.empty());
+    userPressesHotkey(modifierAlt, pageUpKey);
+    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)],
+              100 - layoutOf(Control::brightnessSlider).slider.pageStep);
 }
 
 }  // namespace
