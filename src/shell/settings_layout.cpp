@@ -44,8 +44,9 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     // The monitors' backlight rows go below 不调节此显示器 inside this group;
     // the box for the brightness steps then moves down with the group's end.
     {displayGroup, groupBox, 380, 8, 360, 128, "显示器", black, {}, none},
-    {displayLabel, label, 392, 32, 84, 20, "显示器(&S)：", black, {}, none},
-    {displayChoice, listChoice, 480, 29, 250, 160, "", black, {}, none},
+    // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
+    {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
+    {displayChoice, listChoice, 466, 29, 264, 160, "", black, {}, none},
     {correctionLabel, label, 392, 68, 84, 20, "亮度修正(&C)：", black, {}, none},
     {correctionSlider, slider, 480, 62, 196, 30, "", black, {},
      {-strongestCorrection, strongestCorrection, 0, 10, 1}},
