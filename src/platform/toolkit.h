@@ -12,6 +12,7 @@
 // What the toolkit reports.
 enum class Event : std::uint8_t {
     created,           // main window
+    firstFrameShown,   // main window: shown and drawn for the first time; start-up work that can wait comes now
     beingDestroyed,    // main window
     placementChanged,  // main window
     trayNotification,  // main window; argument: a TrayGesture

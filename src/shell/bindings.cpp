@@ -32,6 +32,7 @@ using enum Event;
 
 const Binding bindings[] = {
     {mainWindowSource, created, [](ProgramState& s, int) { onMainWindowCreated(s); }},
+    {mainWindowSource, firstFrameShown, [](ProgramState& s, int) { onMainWindowFirstShown(s); }},
     {mainWindowSource, beingDestroyed, [](ProgramState& s, int) { onMainWindowDestroyed(s); }},
     {mainWindowSource, placementChanged, [](ProgramState&, int) { onMainWindowPlacementChanged(); }},
     {mainWindowSource, trayNotification, [](ProgramState&, int gesture) { onTrayNotification(static_cast<TrayGesture>(gesture)); }},

@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <utility>
+
 #include "backlight/backlights.h"
 #include "command_line/entry.h"
 #include "controller/adjustment.h"
@@ -84,25 +86,32 @@ void programEntry() {
         return;
     }
     restoreRampsOnCrash();
+    // Carried out once the window shows, after the rest of the start.
+    programState().startUp.command = commandLine;
     loadMainWindow(mainWindowLayout, raiseEvent);
-    if (commandLine) {
-        CommandTarget target = commandTargetOf(programState());
-        carryOutAtStart(target, *commandLine);
-        reportUnstoredRecord(programState().recordNotice, programState().displays);
-    }
     runMessageLoop();
     exitProgram(0);
 }
 
-// Each step runs whatever the earlier ones achieved; none reports anything.
+// What the first frame shows, and what must come before anything writes a
+// display: the displays captured and a killed run's leftover undone, the
+// hotkeys, the stored settings on the controls, the stored extra dimming, and
+// the schedule, which decides where the brightness slider stands. Each step
+// runs whatever the earlier ones achieved; none reports anything.
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
-    const RecoveryReport recovery = recoverFromRecord(state.displays);
+    state.startUp.recovery = recoverFromRecord(state.displays);
     state.hotkeyIds = registerModeHotkeys();
     applyStoredSettings(state, readSettings());
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming);
+}
+
+// Once the window is on the screen: the rest of the start, which the shell
+// makes slow (the tray icon, the desktop shortcut through COM), then the
+// command this process was started with, if any.
+void onMainWindowFirstShown(ProgramState& state) {
     // Only starts the calls: the monitors answer in their own time.
     lookForBacklights(state.backlights);
     addSystemMenuItems(systemMenuLayout);
@@ -110,7 +119,11 @@ void onMainWindowCreated(ProgramState& state) {
     createDesktopShortcut(getTitle());
     // The shell and COM libraries loaded by now may have put a filter of their own in place.
     restoreRampsOnCrash();
-    reportRecovery(recovery, state.displays.recordPath);
+    reportRecovery(state.startUp.recovery, state.displays.recordPath);
+    if (const std::optional<CommandLineRun> command = std::exchange(state.startUp.command, std::nullopt)) {
+        CommandTarget target = commandTargetOf(state);
+        carryOutAtStart(target, *command);
+    }
 }
 
 // The displays first: a settings file on a slow or lost drive must not keep

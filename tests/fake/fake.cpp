@@ -251,6 +251,8 @@ void loadMainWindow(const WindowLayout& layout, EventSink sink) {
     fake.title = layout.window.title;
     sink(mainWindowSource, Event::created, 0);
     fake.visible = true;
+    // The real window posts this to itself once drawn; nothing comes between here.
+    sink(mainWindowSource, Event::firstFrameShown, 0);
 }
 
 void runMessageLoop() {

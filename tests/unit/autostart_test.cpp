@@ -95,6 +95,7 @@ TEST(DesktopShortcut, IsMadeAtEveryStartAsTheLastStep) {
         resetFake();
         fakeWindowFromLayout();
         onMainWindowCreated(programState());
+        onMainWindowFirstShown(programState());
         ASSERT_EQ(fake.shortcuts.size(), 1u);
         EXPECT_EQ(fake.shortcuts[0].link, fake.desktopPath + "\\" + title + ".lnk");
         EXPECT_EQ(fake.shortcuts[0].target, fake.executablePath) << "the running executable, whatever its name";
@@ -111,6 +112,7 @@ TEST(DesktopShortcut, IsNotWrittenElsewhereWhenThereIsNoDesktop) {
     fake.desktopPath.clear();
     fakeWindowFromLayout();
     onMainWindowCreated(programState());
+    onMainWindowFirstShown(programState());
     EXPECT_TRUE(fake.shortcuts.empty());
 }
 

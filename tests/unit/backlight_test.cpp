@@ -59,6 +59,7 @@ protected:
     static void start() {
         fakeWindowFromLayout();
         onMainWindowCreated(programState());
+        onMainWindowFirstShown(programState());
     }
     static std::vector<FakeBacklightCall> callsTo(std::size_t display = 0) {
         return backlightCallsTo(fake.display(display).name, 0);

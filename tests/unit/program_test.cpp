@@ -9,6 +9,7 @@
 #include "platform/toolkit.h"
 #include "shell/event_queue.h"
 #include "shell/program.h"
+#include "integration/schedule_settings.h"
 #include "shell/program_state.h"
 #include "tests/fake/fake.h"
 
@@ -64,6 +65,40 @@ TEST_F(ProgramRun, StepsRunInOrder) {
     EXPECT_LT(lastWrite.base() - names.begin(), firstFlagWrite - names.begin())
         << "the display restored while the window goes, before the flags are written";
     EXPECT_EQ(loggedCallNames().back(), "exitProgram");
+}
+
+// The window shows as soon as its controls show the state: the shell's slow
+// calls, and a command the process was started with, come after its first
+// frame. The schedule comes before it, since it decides where the slider stands.
+TEST_F(ProgramRun, TheFirstFrameWaitsOnlyForWhatItShows) {
+    writeStoredSchedule({"Yes", "00:00", "23:59", "", "", "0", ""});  // night all day but a minute
+    fakeWindowFromLayout();
+    onMainWindowCreated(programState());
+    EXPECT_EQ(loggedCount("setTrayIcon") + loggedCount("createShortcut"), 0) << "no shell work before the first frame";
+    EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 70) << "the schedule's Night, in the first frame";
+    EXPECT_EQ(loggedCount("registerHotkey"), 3);
+    onMainWindowFirstShown(programState());
+    EXPECT_TRUE(fake.trayIconPresent);
+    EXPECT_EQ(fake.shortcuts.size(), 1u);
+}
+
+TEST_F(ProgramRun, ACommandAtStartComesAfterTheRestOfTheStartAndHoldsAgainstTheSchedule) {
+    writeStoredSchedule({"Yes", "00:00", "23:59", "", "", "0", ""});  // night all day but a minute
+    fake.arguments = {"--game"};
+    fake.userSession = [] {
+        EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 150) << "the command, not the schedule's Night";
+        advanceClock(60 * 60 * 1000);
+        EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 150) << "held while the night lasts";
+        destroyMainWindow();
+    };
+    programEntry();
+
+    const auto entry = [](const std::string& call) {
+        return std::find(fake.log.begin(), fake.log.end(), call) - fake.log.begin();
+    };
+    const std::ptrdiff_t game = entry("setSliderPosition(brightnessSlider,150)");
+    ASSERT_LT(game, std::ssize(fake.log));
+    EXPECT_LT(at("createShortcut"), game);
 }
 
 TEST_F(ProgramRun, FailedCaptureLeavesTheDisplayAloneAtClose) {

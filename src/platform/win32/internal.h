@@ -14,6 +14,8 @@ extern const WindowLayout* windowLayout;  // what the main window was built from
 // Posted to the main window when the backlight's workers have answers waiting
 // (platform/win32/backlight.cpp); the tray's callback is WM_APP + 1.
 inline constexpr UINT backlightAnswersMessage = WM_APP + 2;
+// Posted by the main window to itself once it is shown and drawn for the first time.
+inline constexpr UINT firstFrameShownMessage = WM_APP + 3;
 
 // Hands an event to the program's sink.
 void report(EventSource source, Event event, int argument = 0);

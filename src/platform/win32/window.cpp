@@ -169,6 +169,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case backlightAnswersMessage:
         report(mainWindowSource, Event::backlightAnswered);
         return 0;
+    case firstFrameShownMessage:
+        report(mainWindowSource, Event::firstFrameShown);
+        return 0;
     case WM_ENDSESSION:
         // Logging off ends the process without WM_DESTROY; close properly so the
         // screen is not left adjusted.
@@ -247,6 +250,9 @@ void loadMainWindow(const WindowLayout& layout, EventSink sink) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    // What the first frame does not need runs once it is drawn: the shell's
+    // tray and shortcut calls take longer than the whole window does.
+    PostMessageW(window, firstFrameShownMessage, 0, 0);
 }
 
 void runMessageLoop() {

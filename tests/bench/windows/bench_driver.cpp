@@ -1,6 +1,7 @@
 // The program measured side by side with two baselines written for the
 // benchmark, in one run under Wine on the same display:
-//  - start-up to idle and peak working set, against a bare window program and
+//  - start-up to the first frame (the window drawn and answering) and to idle,
+//    and peak working set, against a bare window program and
 //    against a program with the same controls and no logic;
 //  - one brightness event (the slider moved and reported, synchronously),
 //    against the same event on the controls-only program and against one bare
@@ -71,16 +72,22 @@ public:
             std::fprintf(stderr, "cannot start %ls (error %lu)\n", exe.c_str(), GetLastError());
             std::exit(1);
         }
-        // Idle: the process waits for input and its main window is on the screen.
-        WaitForInputIdle(process_.hProcess, 30000);
+        // The first frame: the main window is on the screen, drawn, and its
+        // thread takes a message again (a sent message is handled before
+        // anything the program posted to itself).
         WindowSearch search{process_.dwProcessId, nullptr};
-        for (const double end = now() + 30; !search.found && now() < end; Sleep(2))
+        for (const double end = now() + 30; !search.found && now() < end; Sleep(1))
             EnumWindows(findProcessWindow, reinterpret_cast<LPARAM>(&search));
         if (!search.found) {
             std::fprintf(stderr, "no window from %ls\n", exe.c_str());
             std::exit(1);
         }
         window_ = search.found;
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+        firstFrameSeconds_ = now() - start;
+        // Idle: the process waits for input, the rest of its start done.
+        WaitForInputIdle(process_.hProcess, 30000);
         startupSeconds_ = now() - start;
     }
 
@@ -97,6 +104,7 @@ public:
     HWND window() const { return window_; }
     DWORD threadId() const { return GetWindowThreadProcessId(window_, nullptr); }
     DWORD processId() const { return process_.dwProcessId; }
+    double firstFrameSeconds() const { return firstFrameSeconds_; }
     double startupSeconds() const { return startupSeconds_; }
 
     double peakWorkingSetMiB() const {
@@ -109,6 +117,7 @@ public:
 private:
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
+    double firstFrameSeconds_ = 0;
     double startupSeconds_ = 0;
 };
 
@@ -304,25 +313,30 @@ int wmain(int argc, wchar_t** argv) {
 
     // Start-up to idle and peak working set, the three programs in turn.
     const std::wstring* exes[3] = {&bareWindowExe, &bareControlsExe, &programExe};
-    std::vector<double> startup[3], memory[3];
+    std::vector<double> firstFrame[3], startup[3], memory[3];
     for (const std::wstring* exe : exes) Program warmUp(*exe);  // the first start of each loads the files
     for (int run = 0; run < runs; ++run) {
         for (int which = 0; which < 3; ++which) {
             Program program(*exes[which]);
             Sleep(1000);  // settled: what it holds after start-up, not during it
+            firstFrame[which].push_back(program.firstFrameSeconds() * 1000);
             startup[which].push_back(program.startupSeconds() * 1000);
             memory[which].push_back(program.peakWorkingSetMiB());
         }
     }
-    double startupMs[3], memoryMiB[3];
+    double firstFrameMs[3], startupMs[3], memoryMiB[3];
     for (int which = 0; which < 3; ++which) {
+        firstFrameMs[which] = median(firstFrame[which]);
         startupMs[which] = median(startup[which]);
         memoryMiB[which] = median(memory[which]);
     }
-    std::printf("start-up to idle and peak working set\n");
+    std::printf("start-up (to the first frame, and to idle) and peak working set\n");
     std::printf("    %-16s %14s %12s %12s\n", "", "bare window", "bare controls", "program");
     std::printf("    %-16s %11.1f ms %10.1f ms %9.1f ms   program/bare controls %.2fx, program/bare window %.2fx\n",
-                "start-up", startupMs[0], startupMs[1], startupMs[2], ratio(startupMs[2], startupMs[1]),
+                "first frame", firstFrameMs[0], firstFrameMs[1], firstFrameMs[2], ratio(firstFrameMs[2], firstFrameMs[1]),
+                ratio(firstFrameMs[2], firstFrameMs[0]));
+    std::printf("    %-16s %11.1f ms %10.1f ms %9.1f ms   program/bare controls %.2fx, program/bare window %.2fx\n",
+                "to idle", startupMs[0], startupMs[1], startupMs[2], ratio(startupMs[2], startupMs[1]),
                 ratio(startupMs[2], startupMs[0]));
     std::printf("    %-16s %10.1f MiB %9.1f MiB %8.1f MiB   program/bare controls %.2fx, program/bare window %.2fx\n\n",
                 "peak working set", memoryMiB[0], memoryMiB[1], memoryMiB[2], ratio(memoryMiB[2], memoryMiB[1]),
@@ -402,9 +416,11 @@ int wmain(int argc, wchar_t** argv) {
     for (int which = 0; which < 3; ++which) printIdleRow(names[which], adjusted[which]);
     std::printf("  %s\n\n", counterCheck.c_str());
 
-    std::printf("summary: start-up %.2fx bare controls (%.2fx bare window), peak working set %.2fx (%.2fx), "
+    std::printf("summary: first frame %.2fx bare controls (%.2fx bare window), start-up to idle %.2fx (%.2fx), "
+                "peak working set %.2fx (%.2fx), "
                 "brightness event %.2fx one bare SetDeviceGammaRamp, idle %.1f timers + %.1f display reads/min at "
                 "neutral, %.1f + %.1f adjusted\n",
+                ratio(firstFrameMs[2], firstFrameMs[1]), ratio(firstFrameMs[2], firstFrameMs[0]),
                 ratio(startupMs[2], startupMs[1]), ratio(startupMs[2], startupMs[0]), ratio(memoryMiB[2], memoryMiB[1]),
                 ratio(memoryMiB[2], memoryMiB[0]), ratio(eventProgram, eventBare), neutral[2].timers, neutral[2].reads,
                 adjusted[2].timers, adjusted[2].reads);
