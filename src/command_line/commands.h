@@ -27,6 +27,7 @@ enum class CommandKind : std::uint8_t {
     help = 12,
     dim = 13,
     schedule = 14,
+    temperature = 17,
 };
 
 // Who carries a command out.

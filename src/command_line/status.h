@@ -6,6 +6,7 @@
 //   options saved-colour=<R>,<G>,<B> auto-start=<yes|no> auto-load=<yes|no>
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
+//   colour-temperature kelvin=<1900..6500>
 //
 // The device name is the display's name of this session (\\.\DISPLAY1), or
 // whole-screen when no display could be enumerated and read. The numbers are what the
@@ -14,7 +15,8 @@
 // been read, so it is not written); refused, it did not take the last ramp.
 // ramp says whether its own ramp has been read: unreadable, it has not been so
 // far (it is tried again at the next display change, resume, unlock or
-// adjustment) and is not written until it is.
+// adjustment) and is not written until it is. The colour temperature is what
+// every display is warmed to after the numbers; 6500 is none.
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
@@ -43,6 +45,7 @@ struct ProgramStatus {
     bool loadsSavedColour = false;
     int extraDimming = 0;  // per cent of the light the overlays take away
     ScheduleStatus schedule;
+    int colourTemperature = neutralColourTemperature;  // K, asked of every display
 };
 
 std::string formatStatus(const ProgramStatus& status);

@@ -114,9 +114,15 @@ void storeRecordIfNeeded(DisplaySet& set) {
     set.recordCurrent = true;
 }
 
+// What the program asks of a display: its own ramp under the offsets, then
+// warmed to the colour temperature (at 6500 K the offsets' ramp bit for bit).
+GammaRamp targetOf(const DisplaySet& set, const Display& display) {
+    return warmedRamp(computeRamp(display.original, set.offsets), factorsForColourTemperature(set.colourTemperature));
+}
+
 void retarget(DisplaySet& set) {
     for (Display& display : set.displays) {
-        const GammaRamp target = computeRamp(display.original, set.offsets);
+        const GammaRamp target = targetOf(set, display);
         if (target != display.target) display.settled = false;
         display.target = target;
     }
@@ -312,7 +318,7 @@ void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
     readUnreadDisplays(set);  // written below with the rest
     set.offsets = offsets;
     for (Display& display : set.displays) {
-        display.target = computeRamp(display.original, offsets);
+        display.target = targetOf(set, display);
         display.settled = false;
     }
     if (!paused(set.keeper)) {
@@ -321,6 +327,11 @@ void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
         }
     }
     keepAfterAdjustment(set.keeper, isAdjusted(set));
+}
+
+void applyColourTemperature(DisplaySet& set, int kelvin) {
+    set.colourTemperature = kelvin;
+    applyOffsets(set, set.offsets);
 }
 
 void restoreDisplays(DisplaySet& set) {

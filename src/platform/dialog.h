@@ -23,10 +23,11 @@ enum class DialogControl : std::uint8_t {
     latitudeLabel, latitudeBox, longitudeLabel, longitudeBox, positionNote,
     fadeMinutesLabel, fadeMinutesBox, fadeMinutesNote,
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
+    nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 24;
+inline constexpr int dialogControlCount = 28;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

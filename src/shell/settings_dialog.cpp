@@ -22,6 +22,7 @@ void fillScheduleGroup(const ScheduleSettings& settings) {
     setDialogText(longitudeBox, fields.longitude);
     setDialogText(fadeMinutesBox, fields.fadeMinutes);
     setDialogText(nightDimmingBox, fields.nightDimming);
+    setDialogText(nightTemperatureBox, fields.nightTemperature);
 }
 
 ScheduleFields readScheduleGroup() {
@@ -33,6 +34,7 @@ ScheduleFields readScheduleGroup() {
     fields.longitude = getDialogText(longitudeBox);
     fields.fadeMinutes = getDialogText(fadeMinutesBox);
     fields.nightDimming = getDialogText(nightDimmingBox);
+    fields.nightTemperature = getDialogText(nightTemperatureBox);
     return fields;
 }
 
@@ -44,6 +46,7 @@ DialogControl boxOf(ScheduleField field) {
     case ScheduleField::longitude: return longitudeBox;
     case ScheduleField::fadeMinutes: return fadeMinutesBox;
     case ScheduleField::nightDimming: return nightDimmingBox;
+    case ScheduleField::nightTemperature: return nightTemperatureBox;
     }
     return nightStartsBox;
 }
