@@ -90,6 +90,14 @@ void onDialogDimmingMoved(ProgramState& state) {
     showDimmingValue(dimming.level);
 }
 
+// Whether the level on the screen is still the one the dialog's slider showed: a
+// level set meanwhile from anywhere else (Normal, --dim, the schedule) ends what
+// the dialog may store at OK or take back at Cancel.
+bool sliderLevelShown(const ProgramState& state) {
+    const SettingsDialogState& dialog = state.settingsDialog;
+    return dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider;
+}
+
 void onSettingsAccepted(ProgramState& state) {
     if (!dialogShown()) return;
     const std::variant<ScheduleSettings, FieldFault> schedule = scheduleFromFields(readScheduleGroup());
@@ -98,7 +106,7 @@ void onSettingsAccepted(ProgramState& state) {
         return;
     }
     const int level = getDialogSliderPosition(dimmingSlider);
-    const bool moved = state.settingsDialog.sliderMoved;
+    const bool moved = sliderLevelShown(state);
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
     bool saved = changeScheduleSettings(state.schedule, state.adjustment, state.displays, state.extraDimming,
@@ -113,10 +121,9 @@ void onSettingsAccepted(ProgramState& state) {
 }
 
 void onSettingsCancelled(ProgramState& state) {
-    // Only what the slider showed is taken back: a level set meanwhile from
-    // elsewhere (Normal, --dim, the schedule) stays, even one equal to the slider's.
-    const SettingsDialogState& dialog = state.settingsDialog;
-    if (dialogShown() && dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider)
-        showExtraDimming(state.extraDimming, dialog.levelBeforeSlider);
+    // Only what the slider showed is taken back, even where a level from
+    // elsewhere equals the slider's.
+    if (dialogShown() && sliderLevelShown(state))
+        showExtraDimming(state.extraDimming, state.settingsDialog.levelBeforeSlider);
     closeDialog();
 }
