@@ -40,6 +40,7 @@ bool setsTheScreen(CommandKind kind) {
     case game:
     case brightness:
     case color:
+    case temperature:
     case loadColor:
     case dim: return true;
     default: return false;
@@ -156,6 +157,9 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         setSliderPosition(Control::blueSlider, values[2] + colourSliderMiddle);
         onColourSlidersChanged(state, displays);
         return afterWrites(displays, "颜色已设为 " + offsetsText(state.channels));
+    case temperature:
+        applyColourTemperature(displays, values[0]);
+        return afterWrites(displays, "色温已设为 " + std::to_string(displays.colourTemperature) + " K");
     case loadColor:
         loadSavedColor(state, displays);
         return afterWrites(displays, "已载入保存的色彩 " + offsetsText(state.channels));

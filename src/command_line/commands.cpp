@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/colour_temperature.h"
 #include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
 
@@ -22,6 +23,8 @@ constexpr CommandRow rows[] = {
     {game, "game", 0, 0, 0, {}, "", program, false, "", "游戏模式（同“游戏模式”按钮）"},
     {brightness, "brightness", 1, -100, 100, {}, "", program, false, "N", "亮度调为 N，0 为不调节"},
     {color, "color", 3, -50, 50, {}, "", program, false, "R G B", "红、绿、蓝调为 R、G、B"},
+    {temperature, "temperature", 1, warmestColourTemperature, neutralColourTemperature, {}, "", program, false, "K",
+     "色温调为 K 开尔文，越低越暖；6500 为不调节"},
     {dim, "dim", 1, 0, extraDimmingMaximum, {}, "", program, false, "N",
      "额外调暗 N%，叠加在亮度之上，保存在 Save.ini；0 为不调暗"},
     {schedule, "schedule", 1, 0, 0, offOn, "", program, false, "on|off",

@@ -29,6 +29,7 @@ enum class CommandKind : std::uint8_t {
     schedule = 14,
     correction = 15,
     leaveAlone = 16,
+    temperature = 17,
 };
 
 // Who carries a command out.

@@ -57,9 +57,13 @@ void scheduleLine(const ProgramStatus& status, std::string& out) {
            " next=" + (schedule.nextBoundary ? localTimeText(*schedule.nextBoundary) : "none") + "\n";
 }
 
+void colourTemperatureLine(const ProgramStatus& status, std::string& out) {
+    out += "colour-temperature kelvin=" + std::to_string(status.colourTemperature) + "\n";
+}
+
 // The status, line by line in this order: a new kind of line is one more entry.
 constexpr void (*statusLines[])(const ProgramStatus&, std::string&) = {displayLines, optionsLine, extraDimmingLine,
-                                                                        scheduleLine};
+                                                                        scheduleLine, colourTemperatureLine};
 
 }  // namespace
 
@@ -94,5 +98,6 @@ ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet&
     status.loadsSavedColour = getChecked(Control::autoLoadBox);
     status.extraDimming = extraDimming.level;
     status.schedule = scheduleStatus(schedule);
+    status.colourTemperature = displays.colourTemperature;
     return status;
 }

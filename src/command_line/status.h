@@ -6,6 +6,7 @@
 //   options saved-colour=<R>,<G>,<B> auto-start=<yes|no> auto-load=<yes|no>
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
+//   colour-temperature kelvin=<1900..6500>
 //
 // The device name is the display's name of this session (\\.\DISPLAY1), or
 // whole-screen when no display could be enumerated and read. The numbers are what the
@@ -17,7 +18,9 @@
 // adjustment) and is not written until it is. number is what the commands
 // and the settings dialog call the display (1..n in the order of the lines);
 // correction is its own brightness correction, added to each channel offset
-// for it alone; left-alone yes: the program does not write it at all.
+// for it alone; left-alone yes: the program does not write it at all. The
+// colour temperature is what every display is warmed to after the numbers;
+// 6500 is none.
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
@@ -49,6 +52,7 @@ struct ProgramStatus {
     bool loadsSavedColour = false;
     int extraDimming = 0;  // per cent of the light the overlays take away
     ScheduleStatus schedule;
+    int colourTemperature = neutralColourTemperature;  // K, asked of every display
 };
 
 std::string formatStatus(const ProgramStatus& status);

@@ -54,6 +54,8 @@ void onBrightnessChanged(AdjustmentState& state, DisplaySet& displays) {
 }
 
 void setNormalMode(AdjustmentState& state, DisplaySet& displays) {
+    // Normal warms nothing either, in the preset's one write.
+    displays.colourTemperature = neutralColourTemperature;
     applyPreset(state, displays, 100, false);
 }
 

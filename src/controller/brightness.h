@@ -1,5 +1,6 @@
 #pragma once
-// The brightness slider and the Normal, Night and Game presets.
+// The brightness slider and the Normal, Night and Game presets. Night and Game
+// keep the colour temperature as it is; Normal takes it back to 6500 K.
 #include <cstdint>
 
 #include "controller/adjustment_state.h"
@@ -10,6 +11,6 @@
 void applyBrightness(AdjustmentState& state, DisplaySet& displays, std::int32_t brightnessOffset);
 
 void onBrightnessChanged(AdjustmentState& state, DisplaySet& displays);
-void setNormalMode(AdjustmentState& state, DisplaySet& displays);  // 100
+void setNormalMode(AdjustmentState& state, DisplaySet& displays);  // 100, and no warming (6500 K)
 void setNightMode(AdjustmentState& state, DisplaySet& displays);   // 70
 void setGameMode(AdjustmentState& state, DisplaySet& displays);    // 150

@@ -121,12 +121,14 @@ void storeRecordIfNeeded(DisplaySet& set) {
     set.recordCurrent = true;
 }
 
-// What the offsets ask of this display: every display's offsets with its own
-// correction; nothing of one left alone.
+// What the program asks of a display: its own ramp under every display's
+// offsets with its own correction, then warmed to the colour temperature (at
+// 6500 K and no correction the offsets' ramp bit for bit); nothing of one left alone.
 GammaRamp targetOf(const DisplaySet& set, const Display& display) {
     if (isLeftAlone(set, display)) return display.original;
     const int correction = settingsOfDisplay(set.perDisplay, display.key).correction;
-    return computeRamp(display.original, correctedOffsets(set.offsets, correction));
+    return warmedRamp(computeRamp(display.original, correctedOffsets(set.offsets, correction)),
+                      factorsForColourTemperature(set.colourTemperature));
 }
 
 void retarget(DisplaySet& set) {
@@ -345,6 +347,11 @@ void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
         }
     }
     keepAfterAdjustment(set.keeper, isAdjusted(set));
+}
+
+void applyColourTemperature(DisplaySet& set, int kelvin) {
+    set.colourTemperature = kelvin;
+    applyOffsets(set, set.offsets);
 }
 
 void restoreDisplays(DisplaySet& set) {

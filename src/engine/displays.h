@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colour_temperature.h"
 #include "engine/keeper.h"
 #include "engine/per_display.h"
 #include "engine/ramp.h"
@@ -35,6 +36,9 @@ struct DisplaySet {
     std::vector<Display> displays;
     bool wholeScreenOnly = false;  // no display could be enumerated and read: the whole screen stands in
     ChannelOffsets offsets;        // asked of every display
+    // Every display is warmed to it after its offsets (6500 K: not at all).
+    // Set here, it is taken by the next write (applyOffsets); see applyColourTemperature.
+    int colourTemperature = neutralColourTemperature;
     std::string recordPath;        // where the originals are kept for after a kill; empty: nowhere
     bool recordCurrent = false;    // the record on disk holds every original of this run
     bool recordHeldElsewhere = false;  // it could not be read at start: left as it is for the run
@@ -55,6 +59,9 @@ void captureDisplays(DisplaySet& set);
 // is paused; the keeper catches up when it resumes. A display not read yet is
 // tried first (see readDisplaysNotReadYet).
 void applyOffsets(DisplaySet& set, ChannelOffsets offsets);
+// Every usable display warmed to the colour temperature (K) after the offsets
+// it has, written and checked as applyOffsets does.
+void applyColourTemperature(DisplaySet& set, int kelvin);
 
 // A display whose own ramp could not be read (at start, or when it came: the
 // driver not ready at logon, a busy machine) is read again at the next display

@@ -10,15 +10,15 @@ constexpr int bandHalfWidth = 128;
 // still takes if Windows' test there is strict.
 constexpr int bandLowerReach = bandHalfWidth - 1;
 
-int lowestAccepted(int index) {
+}  // namespace
+
+int lowestAcceptedEntry(int index) {
     return std::max(0, index - bandLowerReach) << 8;
 }
 
-int highestAccepted(int index) {
+int highestAcceptedEntry(int index) {
     return std::min(65535, ((index + bandHalfWidth) << 8) | 0xFF);
 }
-
-}  // namespace
 
 bool sameOnDisplay(const GammaRamp& a, const GammaRamp& b) {
     for (int i = 0; i < rampEntryCount; ++i) {
@@ -40,7 +40,7 @@ bool isAllZero(const GammaRamp& ramp) {
 bool withinAcceptedBand(const GammaRamp& ramp) {
     for (int i = 0; i < rampEntryCount; ++i) {
         const int index = i % rampRowLength;
-        if (ramp[i] < lowestAccepted(index) || ramp[i] > highestAccepted(index)) return false;
+        if (ramp[i] < lowestAcceptedEntry(index) || ramp[i] > highestAcceptedEntry(index)) return false;
     }
     return true;
 }
@@ -49,7 +49,7 @@ GammaRamp nearestAcceptedRamp(const GammaRamp& ramp) {
     GammaRamp accepted;
     for (int i = 0; i < rampEntryCount; ++i) {
         const int index = i % rampRowLength;
-        accepted[i] = static_cast<std::uint16_t>(std::clamp<int>(ramp[i], lowestAccepted(index), highestAccepted(index)));
+        accepted[i] = static_cast<std::uint16_t>(std::clamp<int>(ramp[i], lowestAcceptedEntry(index), highestAcceptedEntry(index)));
     }
     return accepted;
 }

@@ -26,3 +26,6 @@ bool isAllZero(const GammaRamp& ramp);
 bool withinAcceptedBand(const GammaRamp& ramp);
 // The nearest ramp Windows accepts: every entry moved just inside the band.
 GammaRamp nearestAcceptedRamp(const GammaRamp& ramp);
+// The band's edges for an entry at this index of its row (0..255).
+int lowestAcceptedEntry(int index);
+int highestAcceptedEntry(int index);

@@ -57,11 +57,12 @@ std::vector<RecordedDisplay> entriesToStore(std::vector<RecordedDisplay> current
 
 enum class ShownRamp {
     original,       // the recorded original itself
-    ownAdjustment,  // what the program's transform makes of the original under some offsets
+    ownAdjustment,  // what the program makes of the original under some offsets and warming
     foreign,        // anything else: another program's ramp
 };
-// Row by row, searches the offset that maps the recorded original onto what
-// the display shows (also as moved into the band Windows accepts), within one
+// Row by row, searches the offset, and the factor of at most 1 (the colour
+// temperature) after it, that map the recorded original onto what the
+// display shows (also as moved into the band Windows accepts), within one
 // 8-bit step per entry.
 ShownRamp classifyShownRamp(const GammaRamp& recordedOriginal, const GammaRamp& shown);
 

@@ -11,6 +11,7 @@ StoredSchedule readStoredSchedule() {
     stored.longitude = readSetting(scheduleSection, longitudeKey);
     stored.fadeMinutes = readSetting(scheduleSection, fadeMinutesKey);
     stored.nightDimming = readSetting(scheduleSection, nightDimmingKey);
+    stored.nightTemperature = readSetting(scheduleSection, nightTemperatureKey);
     return stored;
 }
 
@@ -22,6 +23,7 @@ bool writeStoredSchedule(const StoredSchedule& stored) {
     all = writeSetting(scheduleSection, longitudeKey, stored.longitude) && all;
     all = writeSetting(scheduleSection, fadeMinutesKey, stored.fadeMinutes) && all;
     all = writeSetting(scheduleSection, nightDimmingKey, stored.nightDimming) && all;
+    all = writeSetting(scheduleSection, nightTemperatureKey, stored.nightTemperature) && all;
     return all;
 }
 

@@ -11,9 +11,11 @@ inline constexpr const char* latitudeKey = "Latitude";
 inline constexpr const char* longitudeKey = "Longitude";
 inline constexpr const char* fadeMinutesKey = "Fade minutes";
 inline constexpr const char* nightDimmingKey = "Night dimming";
+inline constexpr const char* nightTemperatureKey = "Night temperature";
 
 struct StoredSchedule {
     std::string enabled, nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming;
+    std::string nightTemperature = {};  // added later: empty (no warming) where only the others are given
 };
 
 StoredSchedule readStoredSchedule();

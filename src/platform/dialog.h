@@ -24,12 +24,13 @@ enum class DialogControl : std::uint8_t {
     latitudeLabel, latitudeBox, longitudeLabel, longitudeBox, positionNote,
     fadeMinutesLabel, fadeMinutesBox, fadeMinutesNote,
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
+    nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 32;
+inline constexpr int dialogControlCount = 36;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

@@ -24,8 +24,8 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-std::optional<int> parseSmallNumber(std::string_view digits) {
-    if (digits.empty() || digits.size() > 3) return std::nullopt;
+std::optional<int> parseSmallNumber(std::string_view digits, std::size_t mostDigits = 3) {
+    if (digits.empty() || digits.size() > mostDigits) return std::nullopt;
     int value = 0;
     for (char c : digits) {
         if (!isDigit(c)) return std::nullopt;
@@ -39,6 +39,13 @@ std::optional<int> parseDimming(std::string_view text) {
     std::optional<int> level = parseSmallNumber(trimmed(text));
     if (!level || !isExtraDimmingLevel(*level)) return std::nullopt;
     return level;
+}
+
+// A colour temperature (1900..6500 K), as a whole number.
+std::optional<int> parseTemperature(std::string_view text) {
+    std::optional<int> kelvin = parseSmallNumber(trimmed(text), 4);
+    if (!kelvin || !isColourTemperature(*kelvin)) return std::nullopt;
+    return kelvin;
 }
 
 std::optional<int> parseFadeMinutes(std::string_view text) {
@@ -170,6 +177,8 @@ ScheduleSettings scheduleFromStored(const StoredSchedule& stored) {
     // An extra the night may do without: a damaged level is no extra dimming,
     // not a reason to switch the schedule off.
     if (std::optional<int> level = parseDimming(stored.nightDimming)) settings.nightDimming = *level;
+    // The same for the night's temperature: damaged, it is no warming.
+    if (std::optional<int> kelvin = parseTemperature(stored.nightTemperature)) settings.nightTemperature = *kelvin;
     settings.enabled = stored.enabled == "Yes" && !damaged;
     return settings;
 }
@@ -183,6 +192,7 @@ StoredSchedule storedFromSchedule(const ScheduleSettings& settings) {
     stored.longitude = settings.longitude ? formatDegrees(*settings.longitude) : "";
     stored.fadeMinutes = std::to_string(settings.fadeMinutes);
     stored.nightDimming = std::to_string(settings.nightDimming);
+    stored.nightTemperature = std::to_string(settings.nightTemperature);
     return stored;
 }
 
@@ -195,6 +205,7 @@ ScheduleFields fieldsFromSchedule(const ScheduleSettings& settings) {
     fields.longitude = settings.longitude ? formatDegrees(*settings.longitude) : "";
     fields.fadeMinutes = std::to_string(settings.fadeMinutes);
     fields.nightDimming = std::to_string(settings.nightDimming);
+    fields.nightTemperature = std::to_string(settings.nightTemperature);
     return fields;
 }
 
@@ -227,5 +238,8 @@ std::variant<ScheduleSettings, FieldFault> scheduleFromFields(const ScheduleFiel
     std::optional<int> nightDimming = parseDimming(fields.nightDimming);
     if (!nightDimming) return FieldFault{ScheduleField::nightDimming, "夜间额外调暗：请填写 0 到 90 之间的整数（百分比）。"};
     settings.nightDimming = *nightDimming;
+    std::optional<int> nightTemperature = parseTemperature(fields.nightTemperature);
+    if (!nightTemperature) return FieldFault{ScheduleField::nightTemperature, "夜间色温：请填写 1900 到 6500 之间的整数（K）。"};
+    settings.nightTemperature = *nightTemperature;
     return settings;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/colour_temperature.h"
 #include "integration/schedule_settings.h"
 
 // A boundary of the night: a time of day, or the sun.
@@ -24,6 +25,7 @@ struct ScheduleSettings {
     std::optional<double> longitude;  // degrees, east positive
     int fadeMinutes = 20;
     int nightDimming = 0;  // extra dimming in the night period, per cent (0..90), faded with the brightness
+    int nightTemperature = neutralColourTemperature;  // the night's colour temperature, K (1900..6500), faded too
     friend bool operator==(const ScheduleSettings&, const ScheduleSettings&) = default;
 };
 
@@ -46,9 +48,9 @@ StoredSchedule storedFromSchedule(const ScheduleSettings& settings);
 // The dialog's texts. The sun boundaries read "日落" and "日出" there.
 struct ScheduleFields {
     bool enabled = false;
-    std::string nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming;
+    std::string nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature;
 };
-enum class ScheduleField { nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming };
+enum class ScheduleField { nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature };
 struct FieldFault {
     ScheduleField field;
     std::string message;  // names the field

@@ -1,6 +1,8 @@
 #include "schedule/scheduler.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "controller/brightness.h"
 #include "integration/schedule_settings.h"
@@ -59,47 +61,81 @@ int periodDimming(const ScheduleState& schedule, const ExtraDimming& dimming, Pe
     return std::max(dimming.storedLevel, schedule.settings.nightDimming);
 }
 
+// The colour temperature a period shows: the night's, and none by day (the
+// day is the Normal preset, which warms nothing).
+int periodTemperature(const ScheduleState& schedule, Period period) {
+    return period == Period::night ? schedule.settings.nightTemperature : neutralColourTemperature;
+}
+
+// The steps of a fade: one per slider step while the slider moves, the
+// temperature and the dimming in step with it; with the slider already there,
+// one per mired of the temperature. None when neither has anywhere to go.
+std::int64_t fadeSteps(const ScreenLook& from, const ScreenLook& to) {
+    if (from.position != to.position) return std::abs(to.position - from.position);
+    if (from.temperature == to.temperature) return 0;
+    const double mired = 1e6 / from.temperature - 1e6 / to.temperature;
+    return std::max<std::int64_t>(1, std::llround(std::fabs(mired)));
+}
+
+// The screen at a step of the fade: the slider in whole steps, the dimming the
+// same share of its way rounded to the nearest, the temperature evenly in mired.
+ScreenLook lookAt(const ScheduleState& schedule, std::int64_t step) {
+    const ScreenLook& from = schedule.fadeFrom;
+    const ScreenLook& to = schedule.fadeTo;
+    const std::int64_t steps = schedule.fade->to - schedule.fade->from;
+    if (step >= steps) return to;
+    const auto share = [&](int a, int b, bool rounded) {
+        return a + static_cast<int>(((b - a) * step * 2 + (rounded ? steps : 0)) / (2 * steps));
+    };
+    return {share(from.position, to.position, false), share(from.dimming, to.dimming, true),
+            colourTemperatureAtStep(from.temperature, to.temperature, step, steps)};
+}
+
+// The slider's position and the temperature, in one write where it can be:
+// the temperature is taken by the slider's write. It is written alone when
+// the slider stays, or when the slider passed the Normal preset on its way,
+// which takes the warming away.
+void showLook(AdjustmentState& adjustment, DisplaySet& displays, const ScreenLook& look) {
+    const bool warmthChanges = look.temperature != displays.colourTemperature;
+    const bool sliderMoves = look.position != getSliderPosition(Control::brightnessSlider);
+    displays.colourTemperature = look.temperature;
+    if (sliderMoves) showPosition(adjustment, displays, look.position);
+    if ((warmthChanges && !sliderMoves) || displays.colourTemperature != look.temperature)
+        applyColourTemperature(displays, look.temperature);
+}
+
 // The first time the schedule acts in a period: a fade when the period began
-// less than the fade's time ago, from wherever the slider stands; else the
-// preset at once.
+// less than the fade's time ago, from wherever the screen stands; else what
+// the period asks for at once.
 void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, const PeriodAt& now,
                  std::int64_t at) {
     schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
-    const int target = presetPosition(now.period);
-    const int current = getSliderPosition(Control::brightnessSlider);
-    const int targetDimming = periodDimming(schedule, dimming, now.period);
+    const ScreenLook target{presetPosition(now.period), periodDimming(schedule, dimming, now.period),
+                            periodTemperature(schedule, now.period)};
+    const ScreenLook current{getSliderPosition(Control::brightnessSlider), dimming.level, displays.colourTemperature};
+    const std::int64_t steps = fadeSteps(current, target);
     const std::int64_t fadeLength = std::int64_t{schedule.settings.fadeMinutes} * millisecondsPerMinute;
-    if (now.since && at < *now.since + fadeLength && current != target) {
+    if (now.since && at < *now.since + fadeLength && steps > 0) {
         std::int64_t duration = fadeLength;
         if (now.next) duration = std::min(duration, *now.next - *now.since);
-        schedule.fade = FadePlan{current, target, *now.since, duration};
-        schedule.fadeDimmingFrom = dimming.level;
-        schedule.fadeDimmingTo = targetDimming;
+        schedule.fade = FadePlan{0, static_cast<int>(steps), *now.since, duration};
+        schedule.fadeFrom = current;
+        schedule.fadeTo = target;
         return;
     }
-    if (current != target) showPosition(adjustment, displays, target);
+    showLook(adjustment, displays, target);
     // The period's level whatever the slider did, shown and never stored.
-    showExtraDimming(dimming, targetDimming);
-}
-
-// The extra dimming along a fade, step by step with the slider.
-int fadeDimming(const ScheduleState& schedule, int position) {
-    const FadePlan& fade = *schedule.fade;
-    if (fade.to == fade.from) return schedule.fadeDimmingTo;
-    const int from = schedule.fadeDimmingFrom, to = schedule.fadeDimmingTo;
-    const int span = fade.to - fade.from, done = position - fade.from;
-    return from + ((to - from) * done * 2 + span) / (2 * span);
+    showExtraDimming(dimming, target.dimming);
 }
 
 void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, std::int64_t at) {
-    const int position = fadePosition(*schedule.fade, at);
-    if (position != getSliderPosition(Control::brightnessSlider)) showPosition(adjustment, displays, position);
+    const ScreenLook look = lookAt(schedule, fadePosition(*schedule.fade, at));
+    showLook(adjustment, displays, look);
+    showExtraDimming(dimming, look.dimming);
     if (std::optional<std::int64_t> next = nextFadeStep(*schedule.fade, at)) {
-        showExtraDimming(dimming, fadeDimming(schedule, position));
         startTimerFor(schedule.fadeTimerRunning, fadeStepTimer, *next - at);
     } else {
-        showExtraDimming(dimming, schedule.fadeDimmingTo);
         schedule.fade.reset();
         stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
     }

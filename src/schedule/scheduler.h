@@ -1,8 +1,9 @@
 #pragma once
-// Night on a schedule: at each boundary the screen fades to the Night preset
-// and the night's extra dimming (the night's start) or back to the Normal
-// preset and the user's own extra dimming (its end), unless the user has set
-// it by hand since the period began. The extra dimming is only shown: the
+// Night on a schedule: at each boundary the screen fades to the Night preset,
+// the night's extra dimming and the night's colour temperature (the night's
+// start) or back to the Normal preset, no warming and the user's own extra
+// dimming (its end), unless the user has set it by hand since the period
+// began. The extra dimming is only shown: the
 // level stored is the user's (by hand, the dialog's OK, --dim), the day shows
 // it, the night shows the larger of it and the night's own level, and nothing
 // the schedule does by itself stores one. Everything is worked out again from
@@ -36,12 +37,21 @@ struct PeriodMark {
     std::int64_t at = 0;  // UTC ms
 };
 
+// What a fade takes the screen from and to.
+struct ScreenLook {
+    int position = normalPosition;  // the brightness slider's
+    int dimming = 0;                // the extra dimming shown
+    int temperature = neutralColourTemperature;  // the colour temperature, K
+};
+
 struct ScheduleState {
     ScheduleSettings settings;
     std::optional<PeriodMark> acted;       // the screen was set for this period
     std::optional<PeriodMark> heldByUser;  // set by hand in this period
-    std::optional<FadePlan> fade;          // a fade under way
-    int fadeDimmingFrom = 0, fadeDimmingTo = 0;  // the extra dimming it takes along
+    // A fade under way, counted in its steps: from 0 to its last. They are the
+    // slider's steps when it moves, else the temperature's, one mired each.
+    std::optional<FadePlan> fade;
+    ScreenLook fadeFrom, fadeTo;
     bool boundaryTimerRunning = false;
     bool fadeTimerRunning = false;
 };

@@ -25,6 +25,7 @@ void fillScheduleGroup(const ScheduleSettings& settings) {
     setDialogText(longitudeBox, fields.longitude);
     setDialogText(fadeMinutesBox, fields.fadeMinutes);
     setDialogText(nightDimmingBox, fields.nightDimming);
+    setDialogText(nightTemperatureBox, fields.nightTemperature);
 }
 
 ScheduleFields readScheduleGroup() {
@@ -36,6 +37,7 @@ ScheduleFields readScheduleGroup() {
     fields.longitude = getDialogText(longitudeBox);
     fields.fadeMinutes = getDialogText(fadeMinutesBox);
     fields.nightDimming = getDialogText(nightDimmingBox);
+    fields.nightTemperature = getDialogText(nightTemperatureBox);
     return fields;
 }
 
@@ -47,6 +49,7 @@ DialogControl boxOf(ScheduleField field) {
     case ScheduleField::longitude: return longitudeBox;
     case ScheduleField::fadeMinutes: return fadeMinutesBox;
     case ScheduleField::nightDimming: return nightDimmingBox;
+    case ScheduleField::nightTemperature: return nightTemperatureBox;
     }
     return nightStartsBox;
 }
@@ -190,6 +193,14 @@ void onDialogDimmingMoved(ProgramState& state) {
     showDimmingValue(dimming.level);
 }
 
+// Whether the level on the screen is still the one the dialog's slider showed: a
+// level set meanwhile from anywhere else (Normal, --dim, the schedule) ends what
+// the dialog may store at OK or take back at Cancel.
+bool sliderLevelShown(const ProgramState& state) {
+    const SettingsDialogState& dialog = state.settingsDialog;
+    return dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider;
+}
+
 void onSettingsAccepted(ProgramState& state) {
     if (!dialogShown()) return;
     const std::variant<ScheduleSettings, FieldFault> schedule = scheduleFromFields(readScheduleGroup());
@@ -198,7 +209,7 @@ void onSettingsAccepted(ProgramState& state) {
         return;
     }
     const int level = getDialogSliderPosition(dimmingSlider);
-    const bool moved = state.settingsDialog.sliderMoved;
+    const bool moved = sliderLevelShown(state);
     const bool brightnessSteps = getDialogChecked(brightnessStepsBox);
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
@@ -226,13 +237,12 @@ void onSettingsAccepted(ProgramState& state) {
 }
 
 void onSettingsCancelled(ProgramState& state) {
-    // Only what the slider showed is taken back: a level set meanwhile from
-    // elsewhere (Normal, --dim, the schedule) stays, even one equal to the slider's.
-    const SettingsDialogState& dialog = state.settingsDialog;
-    if (dialogShown() && dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider)
-        showExtraDimming(state.extraDimming, dialog.levelBeforeSlider);
+    // Only what the slider showed is taken back, even where a level from
+    // elsewhere equals the slider's.
+    if (dialogShown() && sliderLevelShown(state))
+        showExtraDimming(state.extraDimming, state.settingsDialog.levelBeforeSlider);
     if (dialogShown()) {
-        for (const DialogDisplay& entry : dialog.displays) putBack(state, entry);
+        for (const DialogDisplay& entry : state.settingsDialog.displays) putBack(state, entry);
         leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     }
     closeDialog();

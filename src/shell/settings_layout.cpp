@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/colour_temperature.h"
 #include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
 
@@ -14,13 +15,17 @@ constexpr SliderSettings none{};
 constexpr std::array<const char*, 1> sunsetChoices{"日落"};
 constexpr std::array<const char*, 1> sunriseChoices{"日出"};
 
+// The note says where an identity ramp leaves the band Windows accepts, to the
+// nearest 100 K: it must follow the constant.
+static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "the warming note's figure");
+
 // One row per control, in the order of DialogControl, which is also the Tab
 // order: the left column (x 10..370) top to bottom, then the right one (x
 // 380..740), then the fault text and the buttons along the bottom. A group of
 // settings is a group box and the rows inside it. Each label comes right
 // before its box, so its mnemonic reaches the box; no letter is used twice.
 constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
-    {scheduleGroup, groupBox, 10, 8, 360, 236, "定时", black, {}, none},
+    {scheduleGroup, groupBox, 10, 8, 360, 288, "定时", black, {}, none},
     {scheduleEnabledBox, checkbox, 22, 30, 320, 20, "按时切换夜间模式(&E)", black, {}, none},
     {nightStartsLabel, label, 22, 62, 120, 20, "夜间模式开始(&N)：", black, {}, none},
     {nightStartsBox, choiceBox, 146, 59, 100, 160, "", black, sunsetChoices, none},
@@ -37,10 +42,14 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {nightDimmingLabel, label, 22, 212, 120, 20, "夜间额外调暗(&D)：", black, {}, none},
     {nightDimmingBox, editBox, 146, 209, 60, 24, "", black, {}, none},
     {nightDimmingNote, label, 214, 212, 140, 20, "%（0–90）", black, {}, none},
-    {dimmingGroup, groupBox, 10, 252, 360, 62, "额外调暗", black, {}, none},
-    {dimmingLabel, label, 22, 280, 60, 20, "调暗(&M)：", black, {}, none},
-    {dimmingSlider, slider, 86, 274, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
-    {dimmingValue, label, 312, 280, 50, 20, "0%", black, {}, none},
+    {nightTemperatureLabel, label, 22, 242, 120, 20, "夜间色温(&K)：", black, {}, none},
+    {nightTemperatureBox, editBox, 146, 239, 60, 24, "", black, {}, none},
+    {nightTemperatureNote, label, 214, 242, 140, 20, "K（1900–6500）", black, {}, none},
+    {warmingLimitNote, label, 146, 268, 214, 20, "低于约 4500 K 时可能不再更暖", black, {}, none},
+    {dimmingGroup, groupBox, 10, 304, 360, 62, "额外调暗", black, {}, none},
+    {dimmingLabel, label, 22, 332, 60, 20, "调暗(&M)：", black, {}, none},
+    {dimmingSlider, slider, 86, 326, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
+    {dimmingValue, label, 312, 332, 50, 20, "0%", black, {}, none},
     // The monitors' backlight rows go below 不调节此显示器 inside this group;
     // the box for the brightness steps then moves down with the group's end.
     {displayGroup, groupBox, 380, 8, 360, 128, "显示器", black, {}, none},
@@ -53,9 +62,9 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {correctionValue, label, 682, 68, 50, 20, "0", black, {}, none},
     {leftAloneBox, checkbox, 392, 100, 336, 20, "不调节此显示器(&A)", black, {}, none},
     {brightnessStepsBox, checkbox, 382, 146, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
-    {faultText, label, 10, 320, 730, 36, "", red, {}, none},
-    {okButton, button, 574, 362, 80, 26, "确定", black, {}, none},
-    {cancelButton, button, 660, 362, 80, 26, "取消", black, {}, none},
+    {faultText, label, 10, 372, 730, 36, "", red, {}, none},
+    {okButton, button, 574, 414, 80, 26, "确定", black, {}, none},
+    {cancelButton, button, 660, 414, 80, 26, "取消", black, {}, none},
 }};
 
 constexpr bool rowsInControlOrder() {
@@ -74,5 +83,5 @@ constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
 
 }  // namespace
 
-const DialogLayout settingsDialogLayout{"设置", 750, 398, dialogRows, okButton, cancelButton};
+const DialogLayout settingsDialogLayout{"设置", 750, 450, dialogRows, okButton, cancelButton};
 const std::span<const SystemMenuItemLayout> systemMenuLayout{systemMenuRows};

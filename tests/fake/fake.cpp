@@ -1,6 +1,7 @@
 #include "tests/fake/fake.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -41,10 +42,17 @@ void record(const std::string& entry) {
 
 namespace {
 
+void removeRunDirectory() {
+    if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+}
+
 }  // namespace
 
 void resetFake() {
-    if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+    removeRunDirectory();
+    // The last test's folder goes when the process ends, so runs leave nothing behind.
+    static const bool removedAtExit = std::atexit(removeRunDirectory) == 0;
+    (void)removedAtExit;
     static int resets = 0;
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("brightness-unit-" + std::to_string(getpid()) + "-" + std::to_string(++resets));

@@ -284,7 +284,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 " number=2 correction=0 left-alone=no\n"
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
-                                "schedule enabled=no period=day next=none\n"}));
+                                "schedule enabled=no period=day next=none\n"
+                                "colour-temperature kelvin=6500\n"}));
         userClicks(autoLoadBox);  // keeps the current colour as the saved one
         hand({normal});
         EXPECT_EQ(hand({status}),
@@ -295,7 +296,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 " number=2 correction=0 left-alone=no\n"
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
-                                "schedule enabled=no period=day next=none\n"}));
+                                "schedule enabled=no period=day next=none\n"
+                                "colour-temperature kelvin=6500\n"}));
         destroyMainWindow();
     };
     programEntry();
@@ -563,8 +565,15 @@ protected:
         fake.displays.push_back(secondDisplay(gammaRamp(0.9)));
     }
 
-    static void killedInNight() {
-        fake.userSession = [] { userClicks(nightButton); };
+    static void killedInNight() { killedAfter([] { userClicks(nightButton); }); }
+    static void killedInAWarmNight() {
+        killedAfter([] {
+            userClicks(nightButton);
+            hand({temperature, {2200, 0, 0}});
+        });
+    }
+    static void killedAfter(const std::function<void()>& session) {
+        fake.userSession = session;
         programEntry();  // the loop ends without the window closing: as a kill
         resetProgramForNextRun();
         ASSERT_NE(fake.display(0).ramp, gammaRamp(1.25));
@@ -588,6 +597,8 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
     const auto damaged = [] { fake.files[recordFilePath()] = std::vector<std::uint8_t>(900, 7); };
     const Case cases[] = {
         {"a record for two displays", [] { killedInNight(); }, {"--restore"}, 0, {first, second}, false,
+         "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},
+        {"a warm night", [] { killedInAWarmNight(); }, {"--restore"}, 0, {first, second}, false,
          "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},
         {"the record wins over --linear", [] { killedInNight(); }, {"--restore", "--linear"}, 0, {first, second},
          false, "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},

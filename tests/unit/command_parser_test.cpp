@@ -35,6 +35,9 @@ TEST(CommandParser, ReadsEveryCommandInEachForm) {
         {{"--color", "10", "-10", "0"}, {color, {10, -10, 0}}},
         {{"/COLOR", "-50", "50", "-50"}, {color, {-50, 50, -50}}},
         {{"--dim", "40"}, {dim, {40, 0, 0}}},
+        {{"--temperature", "3400"}, {temperature, {3400, 0, 0}}},
+        {{"/Temperature", "1900"}, {temperature, {1900, 0, 0}}},
+        {{"-temperature", "6500"}, {temperature, {6500, 0, 0}}},
         {{"--schedule", "on"}, {schedule, {1, 0, 0}}},
         {{"/Schedule", "OFF"}, {schedule, {0, 0, 0}}},
         {{"/DIM", "0"}, {dim, {0, 0, 0}}},
@@ -93,6 +96,10 @@ TEST(CommandParser, NamesEachBadInputInOneLine) {
         {{"--schedule", "maybe"}, "--schedule 的值只能是 off 或 on：maybe"},
         {{"--schedule"}, "--schedule 缺少数值：需要 on|off"},
         {{"--dim", "-1"}, "--dim 的数值超出范围 0..90：-1"},
+        {{"--temperature", "1899"}, "--temperature 的数值超出范围 1900..6500：1899"},
+        {{"--temperature", "6501"}, "--temperature 的数值超出范围 1900..6500：6501"},
+        {{"--temperature", "3400K"}, "--temperature 的数值不是整数：3400K"},
+        {{"--temperature"}, "--temperature 缺少数值：需要 K"},
         {{"--brightness", "--night"}, "--brightness 缺少数值：需要 N"},
         {{"--color", "1", "2"}, "--color 缺少数值：需要 R G B"},
         {{"--night", "5"}, "多余的参数：5"},
@@ -152,7 +159,7 @@ TEST(CommandParser, NothingTypedIsNoCommandAndNoProblem) {
 TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     const std::string usage = usageText("brightness.exe");
     EXPECT_TRUE(usage.starts_with("用法：brightness.exe [命令]\n"));
-    for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--load-color ",
+    for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--temperature K ", "--load-color ",
                               "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
                               "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
@@ -240,6 +247,7 @@ TEST(CommandRecord, EveryCommandForTheRunningProgramComesThroughWhole) {
     const Command commands[] = {
         {normal}, {night}, {game}, {brightness, {-100, 0, 0}}, {brightness, {100, 0, 0}}, {color, {-50, 50, 7}},
         {loadColor}, {show}, {hide}, {closeProgram}, {restore}, {restore, {}, true}, {status},
+        {temperature, {1900, 0, 0}}, {temperature, {6500, 0, 0}},
     };
     for (const Command& command : commands) {
         const std::vector<std::uint8_t> bytes = encodeRequest(command);
@@ -345,6 +353,7 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     status.loadsSavedColour = true;
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
+    status.colourTemperature = 3400;
     EXPECT_EQ(formatStatus(status),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
               " number=1 correction=0 left-alone=no\n"
@@ -354,7 +363,8 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
               " number=3 correction=0 left-alone=yes\n"
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
-              "schedule enabled=yes period=night next=2026-12-14T07:05\n");
+              "schedule enabled=yes period=night next=2026-12-14T07:05\n"
+              "colour-temperature kelvin=3400\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "command_line/record.h"
+#include "engine/colour_temperature.h"
 #include "engine/displays.h"
 #include "engine/per_display.h"
 #include "engine/recovery.h"
@@ -133,6 +134,12 @@ TEST_F(PerDisplay, TwoDisplaysWithDifferentCorrectionsGetTheirOwnRampsFromOneMov
     ASSERT_EQ(fake.display(1).writes.size(), 2u);
     EXPECT_EQ(fake.display(1).ramp, computeRamp(gammaRamp(2.2), {35, 45, 50}));
 
+    // Warmed after the corrected offsets, as every display is after its offsets.
+    applyColourTemperature(set, 3400);
+    EXPECT_EQ(fake.display(1).ramp, warmedRamp(computeRamp(gammaRamp(2.2), {35, 45, 50}),
+                                               factorsForColourTemperature(3400)));
+    applyColourTemperature(set, neutralColourTemperature);
+
     // At the sliders' neutral each keeps its own distance; the close puts each own ramp back.
     applyOffsets(set, {0, 0, 0});
     EXPECT_EQ(fake.display(0).ramp, identityRamp());
@@ -253,7 +260,8 @@ TEST_F(ADisplayLeftAlone, GetsNoOverlayAndStatusTellsBoth) {
               " number=2 correction=0 left-alone=yes\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\n"
               "extra-dimming level=40\n"
-              "schedule enabled=no period=day next=none\n");
+              "schedule enabled=no period=day next=none\n"
+              "colour-temperature kelvin=6500\n");
     EXPECT_EQ(fake.display(0).ramp, computeRamp(identityRamp(), {-35, -35, -35}));
 
     // Taken back: it gets the adjustment every display has, and its overlay.

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/colour_temperature.h"
 #include "engine/recovery.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
@@ -88,6 +89,19 @@ INSTANTIATE_TEST_SUITE_P(, WhatADisplayShows, ::testing::Values(
     Shown{"OneChannelOnly", [] { return computeRamp(calibrated, {0, 0, -40}); }, ShownRamp::ownAdjustment},
     Shown{"AnOffsetFromAHandEditedFile", [] { return computeRamp(calibrated, {-100, 0, 300}); },
           ShownRamp::ownAdjustment},
+    Shown{"AWarmNight", [] { return asReadBack(warmedRamp(computeRamp(calibrated, {-15, -15, -15}),
+                                                         factorsForColourTemperature(3400))); },
+          ShownRamp::ownAdjustment},
+    Shown{"WarmOnly", [] { return warmedRamp(calibrated, factorsForColourTemperature(5000)); }, ShownRamp::ownAdjustment},
+    Shown{"AWarmColourOfItsOwnPerChannel",
+          [] { return asReadBack(warmedRamp(computeRamp(calibrated, {20, -5, 0}), factorsForColourTemperature(2600))); },
+          ShownRamp::ownAdjustment},
+    Shown{"TheWarmestNightMovedIntoTheBand",
+          [] { return asReadBack(nearestAcceptedRamp(warmedRamp(computeRamp(calibrated, {-15, -15, -15}),
+                                                                factorsForColourTemperature(1900)))); },
+          ShownRamp::ownAdjustment},
+    Shown{"AnotherCurveWarmed",
+          [] { return warmedRamp(gammaRamp(0.6), factorsForColourTemperature(3400)); }, ShownRamp::foreign},
     Shown{"AnotherCurveMovedIntoTheBand",
           [] { return nearestAcceptedRamp(computeRamp(gammaRamp(3.0), {-50, -50, -50})); }, ShownRamp::foreign},
     Shown{"AnotherGammaCurve", [] { return gammaRamp(0.6); }, ShownRamp::foreign},

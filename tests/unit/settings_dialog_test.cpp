@@ -44,7 +44,7 @@ protected:
 
 TEST_F(SettingsDialog, OpensFromTheSystemMenuFilledWithTheSettingsInForce) {
     EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置(&T)…"});
-    writeStoredSchedule({"Yes", "sunset", "07:15", "45.8038", "126.535", "30", ""});
+    writeStoredSchedule({"Yes", "sunset", "07:15", "45.8038", "126.535", "30", "", "2700"});
     programState().schedule.settings = scheduleFromStored(readStoredSchedule());
 
     open();
@@ -55,6 +55,7 @@ TEST_F(SettingsDialog, OpensFromTheSystemMenuFilledWithTheSettingsInForce) {
     EXPECT_EQ(text(latitudeBox), "45.8038");
     EXPECT_EQ(text(longitudeBox), "126.535");
     EXPECT_EQ(text(fadeMinutesBox), "30");
+    EXPECT_EQ(text(nightTemperatureBox), "2700");
     EXPECT_EQ(text(faultText), "");
     EXPECT_EQ(fake.dialog.focus, scheduleEnabledBox);
 
@@ -71,6 +72,8 @@ TEST_F(SettingsDialog, OkStoresTheKeysAndPutsTheScheduleInForce) {
     userTypesInDialog(latitudeBox, "39.9042");
     userTypesInDialog(longitudeBox, "116.4074");
     userTypesInDialog(fadeMinutesBox, "45");
+    EXPECT_EQ(text(nightTemperatureBox), "6500") << "no warming unless asked";
+    userTypesInDialog(nightTemperatureBox, " 3400");
     userClicksInDialog(okButton);
 
     EXPECT_FALSE(fake.dialog.shown);
@@ -81,6 +84,7 @@ TEST_F(SettingsDialog, OkStoresTheKeysAndPutsTheScheduleInForce) {
     EXPECT_EQ(stored.latitude, "39.9042");
     EXPECT_EQ(stored.longitude, "116.4074");
     EXPECT_EQ(stored.fadeMinutes, "45");
+    EXPECT_EQ(stored.nightTemperature, "3400");
     EXPECT_TRUE(programState().schedule.settings.enabled);
     EXPECT_EQ(fake.timers.count(boundaryTimer), 1u);
     EXPECT_EQ(before, "") << "the test starts without a file";
@@ -131,6 +135,7 @@ TEST_P(SettingsFault, KeepsTheDialogOpenWithAMessageNamingTheField) {
     userTypesInDialog(GetParam().box, GetParam().box == nightStartsBox ? "22:00" : GetParam().box == normalReturnsBox ? "07:00" : "");
     if (GetParam().box == fadeMinutesBox) userTypesInDialog(fadeMinutesBox, "20");
     if (GetParam().box == nightDimmingBox) userTypesInDialog(nightDimmingBox, "0");
+    if (GetParam().box == nightTemperatureBox) userTypesInDialog(nightTemperatureBox, "6500");
     if (std::string(GetParam().typed) == "日落") userTypesInDialog(nightStartsBox, "22:00");
     userClicksInDialog(okButton);
     EXPECT_FALSE(fake.dialog.shown);
@@ -145,7 +150,9 @@ INSTANTIATE_TEST_SUITE_P(, SettingsFault, ::testing::Values(
     Fault{"LongitudeBeyond180", longitudeBox, "-180.5", longitudeBox, "经度"},
     Fault{"SunWithoutAPlace", nightStartsBox, "日落", latitudeBox, "纬度"},
     Fault{"FadeTooLong", fadeMinutesBox, "121", fadeMinutesBox, "渐变时长"},
-    Fault{"NightDimmingBeyond90", nightDimmingBox, "91", nightDimmingBox, "夜间额外调暗"}),
+    Fault{"NightDimmingBeyond90", nightDimmingBox, "91", nightDimmingBox, "夜间额外调暗"},
+    Fault{"NightTemperatureBelow1900", nightTemperatureBox, "1800", nightTemperatureBox, "夜间色温"},
+    Fault{"NightTemperatureWithItsUnit", nightTemperatureBox, "3400K", nightTemperatureBox, "夜间色温"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, CancelChangesNothing) {
@@ -384,6 +391,23 @@ TEST_P(CancelAfterALevelFromElsewhere, LeavesThatLevelOnTheScreen) {
         ASSERT_FALSE(fake.overlays.empty());
         EXPECT_EQ(fake.overlays[0].alpha, overlayAlpha(row.levelAfter));
     }
+}
+
+// OK the same: the slider still shows its own older level, which OK neither
+// shows again nor stores over the one set from elsewhere.
+TEST_P(CancelAfterALevelFromElsewhere, AndOkLeavesThatLevelStored) {
+    const LevelFromElsewhere& row = GetParam();
+    row.before();
+    open();
+    userMovesDialogSlider(dimmingSlider, row.sliderLevel);
+    row.elsewhere();
+    const std::string storedBefore = iniRead(settingsPath(), "Extra dimming", "Level");
+    userClicksInDialog(okButton);
+
+    EXPECT_FALSE(fake.dialog.shown);
+    EXPECT_EQ(programState().extraDimming.level, row.levelAfter);
+    EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), storedBefore);
+    if (row.levelAfter == 0) EXPECT_TRUE(fake.overlays.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(, CancelAfterALevelFromElsewhere, ::testing::Values(

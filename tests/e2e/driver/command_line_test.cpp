@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "command_process.h"
+#include "engine/colour_temperature.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
 #include "screenshots.h"
@@ -60,7 +61,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
-              "schedule enabled=no period=day next=none\r\n");
+              "schedule enabled=no period=day next=none\r\n"
+              "colour-temperature kelvin=6500\r\n");
 
     // Wine refuses every ramp that lifts the black level, as red +10 does, and
     // keeps the one it had: the program says so and fails.
@@ -80,7 +82,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
-              "schedule enabled=no period=day next=none\r\n");
+              "schedule enabled=no period=day next=none\r\n"
+              "colour-temperature kelvin=6500\r\n");
 
     run = command(L"--show");
     EXPECT_EQ(run.exitCode, 0u);
@@ -97,6 +100,37 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.output, "程序没有在运行\r\n");
+}
+
+// Wine takes a warmed ramp (its check looks at a row's black level and shape,
+// which a factor keeps); Alt+F9 is Normal, which warms nothing.
+TEST_F(CommandLine, TemperatureWarmsTheScreenAndAltF9TakesItBack) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    CommandRun run = command(L"--temperature 4500");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "色温已设为 4500 K\r\n");
+    const Ramp warm = warmedRamp(captured, factorsForColourTemperature(4500));
+    EXPECT_LE(rampDistance(readDisplayRamp(), warm), displayTolerance) << "every channel times its 4500 K factor";
+    EXPECT_GT(rampDistance(warm, captured), 20 * displayTolerance);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100) << "the sliders stay";
+    run = command(L"--status");
+    EXPECT_NE(run.output.find("adjusted=yes brightness=0 red=0 green=0 blue=0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\r\ncolour-temperature kelvin=4500\r\n"), std::string::npos) << run.output;
+
+    run = command(L"--temperature 1899");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), warm), displayTolerance) << "bad usage changes nothing";
+
+    SetForegroundWindow(window);
+    pumpFor(200);
+    pressKeys({VK_MENU, VK_F9});
+    pumpFor(500);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "Alt+F9: the captured ramp";
+    run = command(L"--status");
+    EXPECT_NE(run.output.find("adjusted=no"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\r\ncolour-temperature kelvin=6500\r\n"), std::string::npos) << run.output;
+    closeApp();
 }
 
 TEST_F(CommandLine, NightWithNothingRunningStartsTheProgramInNight) {

@@ -2,6 +2,8 @@
 // crash. The display's ramp is read back after each.
 #include <gtest/gtest.h>
 
+#include "command_process.h"
+#include "engine/colour_temperature.h"
 #include "program_test.h"
 #include "user_input.h"
 #include "window_reading.h"
@@ -64,6 +66,19 @@ TEST_F(Safety, AKillWithNightIsUndoneAtTheNextStartAndNeverCompounds) {
     startApp();
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "a second kill does not compound";
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
+    closeApp();
+}
+
+TEST_F(Safety, AKillWithAWarmNightIsUndoneAtTheNextStart) {
+    startWithNight();
+    EXPECT_EQ(runCommand(app.exePath(), L"--temperature 3000").exitCode, 0u);
+    const Ramp warmNight = warmedRamp(night(), factorsForColourTemperature(3000));
+    ASSERT_LE(rampDistance(readDisplayRamp(), warmNight), displayTolerance);
+    app.kill();
+    EXPECT_LE(rampDistance(readDisplayRamp(), warmNight), displayTolerance) << "a kill leaves the warm ramp";
+
+    startApp();
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "known as the program's own: the original back";
     closeApp();
 }
 

@@ -1,6 +1,6 @@
 // Night on a schedule with the real program and a real ramp: a night that
 // starts a minute from now fades the display to Night, a manual Normal then
-// holds; by day the user's own extra dimming stays through a restart and
+// holds; a warm night fades to Night times its temperature's factors; by day the user's own extra dimming stays through a restart and
 // --schedule on; the settings dialog from the system menu stores its keys, and
 // a bad latitude keeps it open with the message.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <set>
 
 #include "command_process.h"
+#include "engine/colour_temperature.h"
 #include "platform/dialog.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
@@ -70,17 +71,27 @@ int localMinuteOfDay() {
     return now.wHour * 60 + now.wMinute;
 }
 
-class Schedule : public ProgramTest {};
+class Schedule : public ProgramTest {
+protected:
+    // Night begins at the first whole minute at least a minute away and fades in one.
+    void storeANightAMinuteAhead(const std::string& moreKeys = "") {
+        // The program and this driver share Wine's time zone: local times agree.
+        SYSTEMTIME now;
+        GetLocalTime(&now);
+        const int nowSeconds = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+        const int nightStarts = (nowSeconds + 60 + 59) / 60;
+        writeSettingsFile(app, "[Schedule]\r\nEnabled=Yes\r\nNight starts=" + clockText(nightStarts) +
+                                   "\r\nNormal returns=" + clockText(nightStarts + 12 * 60) +
+                                   "\r\nFade minutes=1\r\n" + moreKeys);
+    }
+};
+
+Ramp warmed(const Ramp& ramp, int kelvin) {
+    return warmedRamp(ramp, factorsForColourTemperature(kelvin));
+}
 
 TEST_F(Schedule, ANightStartingAMinuteFromNowFadesToNightAndAManualNormalHolds) {
-    // The program and this driver share Wine's time zone: local times agree.
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const int nowSeconds = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
-    const int nightStarts = (nowSeconds + 60 + 59) / 60;  // the first whole minute at least a minute away
-    writeSettingsFile(app, "[Schedule]\r\nEnabled=Yes\r\nNight starts=" + clockText(nightStarts) +
-                               "\r\nNormal returns=" + clockText(nightStarts + 12 * 60) +
-                               "\r\nFade minutes=1\r\n");
+    storeANightAMinuteAhead();
     startApp();
     ASSERT_EQ(sliderPosition(control(brightnessSlider)), 100);
 
@@ -108,6 +119,39 @@ TEST_F(Schedule, ANightStartingAMinuteFromNowFadesToNightAndAManualNormalHolds) 
     pumpFor(5000);
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "Normal holds";
+
+    closeApp();
+}
+
+// Wine takes a warmed ramp: a row times a factor keeps its black level and its
+// shape, which is what its gamma-ramp check looks at (not the band Windows keeps).
+TEST_F(Schedule, AWarmNightFadesToNightTimesItsTemperaturesFactorsThroughWarmerRamps) {
+    storeANightAMinuteAhead("Night temperature=3400\r\n");
+    startApp();
+    ASSERT_EQ(sliderPosition(control(brightnessSlider)), 100);
+
+    std::set<int> warmthsSeen;  // the temperatures of intermediate ramps found on the display
+    const DWORD end = GetTickCount() + 200000;
+    while (sliderPosition(control(brightnessSlider)) != 70 && static_cast<LONG>(end - GetTickCount()) > 0) {
+        pumpFor(400);
+        const int step = 100 - sliderPosition(control(brightnessSlider));
+        const int offset = -step / 2, kelvin = colourTemperatureAtStep(6500, 3400, step, 30);
+        const Ramp shown = readDisplayRamp();
+        if (kelvin < 6500 && kelvin > 3400 &&
+            rampDistance(shown, warmed(expectedRamp(captured, offset, offset, offset), kelvin)) <= displayTolerance &&
+            rampDistance(shown, warmed(expectedRamp(captured, offset, offset, offset), 6500)) > displayTolerance)
+            warmthsSeen.insert(kelvin);
+    }
+    pumpFor(1000);
+    ASSERT_EQ(sliderPosition(control(brightnessSlider)), 70);
+    const Ramp warmNight = warmed(expectedRamp(captured, -15, -15, -15), 3400);
+    EXPECT_LE(rampDistance(readDisplayRamp(), warmNight), displayTolerance) << "Night times the 3400 K factors";
+    EXPECT_GT(rampDistance(warmNight, expectedRamp(captured, -15, -15, -15)), 20 * displayTolerance)
+        << "and that is far from Night alone";
+    EXPECT_GE(warmthsSeen.size(), 3u) << "the display showed warmer ramps on the way";
+    const CommandRun status = runCommand(app.exePath(), L"--status");
+    EXPECT_NE(status.output.find("schedule enabled=yes period=night"), std::string::npos) << status.output;
+    EXPECT_NE(status.output.find("\r\ncolour-temperature kelvin=3400\r\n"), std::string::npos) << status.output;
 
     closeApp();
 }
@@ -154,6 +198,7 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::scheduleGroup)), L"定时");
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::fadeMinutesBox)), L"20");
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::nightStartsBox)), L"21:00");
+    EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::nightTemperatureBox)), L"6500");
     takeScreenshot("settings_dialog");
 
     // Tick by keyboard, choose 日落, a bad latitude.
@@ -165,6 +210,7 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     typeInto(dialogItem(dialog, DialogControl::normalReturnsBox), L"06:45");
     typeInto(dialogItem(dialog, DialogControl::latitudeBox), L"91");
     typeInto(dialogItem(dialog, DialogControl::longitudeBox), L"116.4");
+    typeInto(dialogItem(dialog, DialogControl::nightTemperatureBox), L"3400");
     pressButton(dialogItem(dialog, DialogControl::okButton));
     pumpFor(500);
     ASSERT_EQ(settingsDialog(window), dialog) << "a bad latitude keeps the dialog open";
@@ -182,7 +228,7 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     EXPECT_TRUE(IsWindowEnabled(window));
     const std::string stored = readSettingsFile(app);
     for (const char* line : {"[Schedule]", "Enabled=Yes", "Night starts=sunset", "Normal returns=06:45",
-                             "Latitude=39.9", "Longitude=116.4", "Fade minutes=20"})
+                             "Latitude=39.9", "Longitude=116.4", "Fade minutes=20", "Night temperature=3400"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
 
     // Escape is Cancel: nothing changes.
@@ -221,9 +267,10 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'N', DialogControl::nightStartsBox}, {L'R', DialogControl::normalReturnsBox},
         {L'L', DialogControl::latitudeBox},    {L'G', DialogControl::longitudeBox},
         {L'F', DialogControl::fadeMinutesBox}, {L'D', DialogControl::nightDimmingBox},
-        {L'M', DialogControl::dimmingSlider},  {L'S', DialogControl::displayChoice},
-        {L'C', DialogControl::correctionSlider}, {L'A', DialogControl::leftAloneBox},
-        {L'H', DialogControl::brightnessStepsBox}, {L'E', DialogControl::scheduleEnabledBox},
+        {L'K', DialogControl::nightTemperatureBox}, {L'M', DialogControl::dimmingSlider},
+        {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
+        {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
+        {L'E', DialogControl::scheduleEnabledBox},
     };
     for (const Mnemonic& mnemonic : mnemonics) {
         pressKeys({VK_MENU, static_cast<WORD>(mnemonic.letter)});
@@ -248,7 +295,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     const DialogControl tabOrder[] = {
         DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
         DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
-        DialogControl::dimmingSlider,  DialogControl::displayChoice,
+        DialogControl::nightTemperatureBox, DialogControl::dimmingSlider, DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
         DialogControl::leftAloneBox,   DialogControl::brightnessStepsBox, DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
