@@ -247,7 +247,7 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
             layout == UsageLayout::tabbed ? "\t" : std::string(widest + 2 - std::min(widest + 1, width), ' ');
         text += "  " + lines[i].typed + gap + lines[i].meaning + "\n";
     }
-    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表。\n";
+    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表；两种情况都把额外调暗设为 0。\n";
     text += "命令也可写作 -night 或 /night，不区分大小写；-h、/? 同 --help。一次只给一个命令。\n";
     text += "退出码：0 完成；1 未能完成（程序没有运行、显示器拒绝、没有及时答复）；2 用法错误。\n";
     return text;
