@@ -286,7 +286,7 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
             layout == UsageLayout::tabbed ? "\t" : std::string(widest + 2 - std::min(widest + 1, width), ' ');
         text += "  " + lines[i].typed + gap + lines[i].meaning + "\n";
     }
-    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表。\n";
+    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表；两种情况都把额外调暗设为 0。\n";
     if (std::any_of(table.begin(), table.end(), [](const CommandRow& row) { return row.namesDisplay; }))
         text += "D：显示器，--status 显示的编号（number=），或设备名（如 \\\\.\\DISPLAY2）。\n";
     text += "命令也可写作 -night 或 /night，不区分大小写；-h、/? 同 --help。一次只给一个命令。\n";
