@@ -293,6 +293,11 @@ int registerHotkey(NativeHandle owner, int modifiers, int virtualKey) {
     return heldElsewhere ? 0 : id;
 }
 
+void unregisterHotkey(NativeHandle owner, int id) {
+    record("unregisterHotkey(" + std::to_string(owner) + "," + std::to_string(id) + ")");
+    std::erase_if(fake.hotkeys, [&](const HotkeyRegistration& hotkey) { return hotkey.owner == owner && hotkey.id == id; });
+}
+
 bool registerAutoStart(const std::string& name, const std::string& executable) {
     record("registerAutoStart(" + name + "," + executable + ")");
     if (!fake.autoStartSucceeds) return false;
