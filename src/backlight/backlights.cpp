@@ -214,12 +214,17 @@ bool anyOnItsWay(const Backlights& backlights) {
 }
 
 void startFinding(Backlights& backlights, bool restoreAsked) {
-    backlights.displays.clear();
+    std::vector<BacklightDisplay> before;
+    before.swap(backlights.displays);
     for (const DisplayDevice& device : listDisplays()) {
         BacklightDisplay display;
         display.device = device;
         display.key = displayKeyOf(device);
         display.restoreAsked = restoreAsked;
+        // Whether anyone changed it since is still known after a display change.
+        for (const BacklightDisplay& earlier : before) {
+            if (earlier.key == display.key) display.lastChange = earlier.lastChange;
+        }
         backlights.displays.push_back(std::move(display));
     }
     for (BacklightDisplay& display : backlights.displays) send(backlights, display, BacklightCall::find, 0);
@@ -262,6 +267,7 @@ void askBacklight(Backlights& backlights, const std::string& displayKey, int per
     percent = std::clamp(percent, 0, 100);
     for (BacklightDisplay& display : backlights.displays) {
         if (display.key != displayKey) continue;
+        display.lastChange = ++backlights.changes;
         if (display.status == looking) display.askedPercent = percent;
         if (display.status != available) continue;
         bool anyLooking = false;
@@ -281,6 +287,7 @@ void askBacklight(Backlights& backlights, const std::string& displayKey, int per
 void restoreBacklights(Backlights& backlights) {
     giveUpOnOverdueCalls(backlights);
     for (BacklightDisplay& display : backlights.displays) {
+        display.lastChange = ++backlights.changes;
         if (display.status == looking) display.restoreAsked = true;
         if (display.status != available) continue;
         display.askedPercent.reset();
@@ -297,14 +304,21 @@ DisplayBacklight backlightOf(const Backlights& backlights, const std::string& di
     BacklightDisplay judged = *found;
     markOverdueCall(judged, monotonicMilliseconds());
     const BacklightDisplay* display = &judged;
-    if (display->status != available) return {display->status, 0};
+    const bool setOnItsWay = judged.call.ticket != 0 && judged.call.call == BacklightCall::set;
+    const bool settling = setOnItsWay || judged.askedPercent || judged.restoreAsked ||
+                          std::any_of(judged.monitors.begin(), judged.monitors.end(),
+                                      [](const BacklightMonitor& monitor) { return monitor.wanted.has_value(); });
+    const auto seen = [&](BacklightStatus status, int percent) {
+        return DisplayBacklight{status, percent, settling, judged.lastChange};
+    };
+    if (display->status != available) return seen(display->status, 0);
     const BacklightMonitor* shown = nullptr;
     for (const BacklightMonitor& monitor : display->monitors) {
-        if (monitor.status == available) return {available, backlightPercent(monitor.level, monitor.maximum)};
+        if (monitor.status == available) return seen(available, backlightPercent(monitor.level, monitor.maximum));
         if (!shown || (monitor.status == looking && shown->status != looking)) shown = &monitor;
     }
-    if (!shown) return {noDdcCi, 0};
-    return {shown->status, shown->status == ignoresValue ? backlightPercent(shown->level, shown->maximum) : 0};
+    if (!shown) return seen(noDdcCi, 0);
+    return seen(shown->status, shown->status == ignoresValue ? backlightPercent(shown->level, shown->maximum) : 0);
 }
 
 std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds) {

@@ -27,10 +27,11 @@ enum class DialogControl : std::uint8_t {
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
+    backlightLabel, backlightSlider, backlightValue, backlightReason,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 36;
+inline constexpr int dialogControlCount = 40;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

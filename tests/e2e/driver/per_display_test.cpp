@@ -6,6 +6,8 @@
 // is never written, is shown by the unit tests against the fake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "command_process.h"
@@ -47,7 +49,9 @@ std::string displayLine(const std::string& status, int number) {
     const std::size_t at = status.find(field);
     if (at == std::string::npos) return {};
     const std::size_t start = status.rfind("display ", at);
-    return status.substr(start, status.find("\r\n", at) - start);
+    // Up to the backlight, which is the simulated monitors' and e2e.Backlight's to test.
+    const std::size_t end = std::min(status.find("\r\n", at), status.find(" backlight=", at));
+    return status.substr(start, end - start);
 }
 
 class PerDisplay : public ProgramTest {
