@@ -163,8 +163,10 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
+    // The 背光 slider too: the prefix's simulated monitors answer.
     const DialogControl tabOrder[] = {DialogControl::correctionSlider, DialogControl::leftAloneBox,
-                                      DialogControl::brightnessStepsBox, DialogControl::okButton};
+                                      DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
+                                      DialogControl::okButton};
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);
         EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);
