@@ -270,7 +270,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'K', DialogControl::nightTemperatureBox}, {L'M', DialogControl::dimmingSlider},
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
-        {L'E', DialogControl::scheduleEnabledBox},  {L'B', DialogControl::backlightSlider},
+        {L'B', DialogControl::backlightSlider},
+        {L'E', DialogControl::scheduleEnabledBox},  // last: the Tab walk below starts from it
     };
     for (const Mnemonic& mnemonic : mnemonics) {
         pressKeys({VK_MENU, static_cast<WORD>(mnemonic.letter)});
