@@ -180,6 +180,16 @@ TEST_F(BacklightControls, CancelAsksForTheLevelFromBeforeUnlessSomeoneElseAskedO
     EXPECT_EQ(monitor(0).level, 64);
     EXPECT_EQ(monitor(1).level, 40);
 
+    // A display change meanwhile looks for the monitors again; Cancel still knows its own.
+    open();
+    userMovesDialogSlider(backlightSlider, 15);
+    advanceClock(100);
+    raiseEvent(mainWindowSource, Event::displaysChanged);
+    advanceClock(100);
+    userClicksInDialog(cancelButton);
+    advanceClock(100);
+    EXPECT_EQ(monitor().level, 64);
+
     // A command meanwhile is the user's newer word: Cancel leaves it.
     open();
     userMovesDialogSlider(backlightSlider, 10);
