@@ -2,18 +2,20 @@
 // the second from the command line, the first left alone, --status showing
 // both, and the settings dialog's 显示器 group by keyboard. Every display's
 // device context writes the one X ramp here, so the ramp read is the last one
-// written; that each display gets its own ramp, and that a display left alone
-// is never written, is shown by the unit tests against the fake.
+// written; which context got which ramp is logged from inside the program by
+// ramp_write_log.dll, hooked into it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "command_process.h"
 #include "platform/dialog.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
+#include "ramp_write_log.h"
 #include "screenshots.h"
 #include "user_input.h"
 #include "window_reading.h"
@@ -53,6 +55,65 @@ std::string displayLine(const std::string& status, int number) {
     const std::size_t end = std::min(status.find("\r\n", at), status.find(" backlight=", at));
     return status.substr(start, end - start);
 }
+
+// The program's ramp writes from the hooked DLL, in their order.
+class RampWrites {
+public:
+    RampWrites() {
+        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(RampWriteLog),
+                                      rampWriteLogName);
+        if (mapping_) log_ = static_cast<RampWriteLog*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        std::wstring folder(path, length);
+        folder.resize(folder.find_last_of(L'\\') + 1);
+        dll_ = LoadLibraryW((folder + L"ramp_write_log.dll").c_str());
+    }
+    ~RampWrites() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+        if (log_) UnmapViewOfFile(log_);
+        if (mapping_) CloseHandle(mapping_);
+        if (dll_) FreeLibrary(dll_);
+    }
+
+    // Hooks the thread of this window; true once the program's import is patched.
+    bool hookInto(HWND window) {
+        if (!log_ || !dll_) return false;
+        const auto procedure =
+            reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll_, "rampWriteLogHook")));
+        hook_ = procedure ? SetWindowsHookExW(WH_GETMESSAGE, procedure, dll_, GetWindowThreadProcessId(window, nullptr))
+                          : nullptr;
+        const DWORD end = GetTickCount() + 5000;
+        while (hook_ && !log_->installed && static_cast<LONG>(end - GetTickCount()) > 0) {
+            PostMessageW(window, WM_NULL, 0, 0);
+            pumpFor(50);
+        }
+        return hook_ && log_->installed;
+    }
+
+    void forget() { InterlockedExchange(&log_->count, 0); }
+
+    struct Write {
+        ULONG64 dc;
+        Ramp ramp;
+    };
+    std::vector<Write> taken() const {
+        std::vector<Write> writes;
+        const LONG count = std::min<LONG>(log_->count, RampWriteLog::capacity);
+        for (LONG i = 0; i < count; ++i) {
+            Write write{log_->writes[i].dc, {}};
+            std::memcpy(write.ramp.data(), log_->writes[i].ramp, sizeof log_->writes[i].ramp);
+            writes.push_back(write);
+        }
+        return writes;
+    }
+
+private:
+    HANDLE mapping_ = nullptr;
+    RampWriteLog* log_ = nullptr;
+    HMODULE dll_ = nullptr;
+    HHOOK hook_ = nullptr;
+};
 
 class PerDisplay : public ProgramTest {
 protected:
@@ -122,6 +183,44 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
     EXPECT_NE(stored.find("[Displays left alone]"), std::string::npos) << stored;
     EXPECT_NE(stored.find("=Yes"), std::string::npos) << stored;
     closeApp();  // also checks the X ramp is back at what was captured
+}
+
+TEST_F(PerDisplay, EachDisplaysContextGetsItsOwnRampAndOneLeftAloneIsNeverWritten) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    RampWrites writes;
+    ASSERT_TRUE(writes.hookInto(window)) << "ramp_write_log.dll in the program";
+    ASSERT_EQ(command(L"--correction 2 -20").exitCode, 0u);
+
+    writes.forget();
+    pressButton(control(nightButton));
+    ULONG64 first = 0, second = 0;  // the two displays' contexts, told by what they got
+    for (const RampWrites::Write& write : writes.taken()) {
+        if (rampDistance(write.ramp, expectedRamp(captured, -15, -15, -15)) <= displayTolerance) first = write.dc;
+        if (rampDistance(write.ramp, expectedRamp(captured, -35, -35, -35)) <= displayTolerance) second = write.dc;
+    }
+    ASSERT_NE(first, 0u) << "Night on the first display";
+    ASSERT_NE(second, 0u) << "Night and its correction on the second";
+    ASSERT_NE(first, second) << "two contexts, each with its own ramp";
+
+    writes.forget();
+    ASSERT_EQ(command(L"--leave-alone 1 on").exitCode, 0u);
+    const std::vector<RampWrites::Write> putBack = writes.taken();
+    ASSERT_FALSE(putBack.empty());
+    EXPECT_EQ(putBack.front().dc, first);
+    EXPECT_LE(rampDistance(putBack.front().ramp, captured), displayTolerance) << "its captured ramp put back first";
+
+    // From here on the first display's context is never written: not by an
+    // adjustment, not by the keeper's look every 4 s, not at close.
+    writes.forget();
+    ASSERT_EQ(command(L"--brightness -40").exitCode, 0u);
+    pumpFor(5000);
+    closeApp();
+    const std::vector<RampWrites::Write> after = writes.taken();
+    ASSERT_FALSE(after.empty());
+    for (const RampWrites::Write& write : after) EXPECT_EQ(write.dc, second) << "only the second display is written";
+    EXPECT_LE(rampDistance(after.front().ramp, expectedRamp(captured, -40, -40, -40)), displayTolerance);
+    EXPECT_LE(rampDistance(after.back().ramp, captured), displayTolerance) << "at close, its captured ramp";
 }
 
 TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) {
