@@ -24,10 +24,11 @@ enum class DialogControl : std::uint8_t {
     fadeMinutesLabel, fadeMinutesBox, fadeMinutesNote,
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
+    nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 28;
+inline constexpr int dialogControlCount = 31;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);
