@@ -1,8 +1,11 @@
 #include "command_line/carry_out.h"
 
+#include <algorithm>
+
 #include "command_line/status.h"
 #include "controller/brightness.h"
 #include "controller/color.h"
+#include "controller/per_display_settings.h"
 #include "controller/saved_color.h"
 #include "platform/command_line.h"
 #include "platform/toolkit.h"
@@ -23,7 +26,7 @@ CommandReply afterWrites(const DisplaySet& displays, const std::string& done,
                          const std::string& refusal = "没有接受新的色彩表") {
     std::string refusedBy;
     for (const Display& display : displays.displays) {
-        if (display.usable && display.present && display.refused)
+        if (isWritten(displays, display) && display.refused)
             refusedBy += (refusedBy.empty() ? "" : "、") + (display.name.empty() ? std::string("屏幕") : display.name);
     }
     if (refusedBy.empty()) return {exitDone, done + "\n"};
@@ -46,6 +49,70 @@ bool setsTheScreen(CommandKind kind) {
 
 bool closesProgram(CommandKind kind) {
     return kind == closeProgram || kind == restore;
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameDeviceName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// The display a command names, by the number --status prints or by its device name.
+const Display* namedDisplay(const DisplaySet& displays, const Command& command) {
+    const std::vector<const Display*> numbered = numberedDisplays(displays);
+    if (command.displayNumber != 0) {
+        const std::size_t number = static_cast<std::size_t>(command.displayNumber);
+        return number <= numbered.size() ? numbered[number - 1] : nullptr;
+    }
+    for (const Display* display : numbered) {
+        if (!display->name.empty() && sameDeviceName(display->name, command.displayName)) return display;
+    }
+    return nullptr;
+}
+
+std::string displayTitle(const DisplaySet& displays, const Display& display) {
+    const std::vector<const Display*> numbered = numberedDisplays(displays);
+    const std::size_t number = std::find(numbered.begin(), numbered.end(), &display) - numbered.begin() + 1;
+    return "显示器 " + std::to_string(number) + "（" + display.name + "）";
+}
+
+// A display the command cannot name is bad input, as a number out of range
+// is: the connected ones are listed, and the sender adds the usage.
+CommandReply noSuchDisplay(const DisplaySet& displays, const Command& command) {
+    std::string text = command.displayNumber != 0 ? "没有编号为 " + std::to_string(command.displayNumber) + " 的显示器"
+                                                   : "没有名为 " + command.displayName + " 的显示器";
+    text += "；连接着的显示器：";
+    const std::vector<const Display*> numbered = numberedDisplays(displays);
+    for (std::size_t i = 0; i < numbered.size(); ++i)
+        text += (i > 0 ? "、" : "") + std::to_string(i + 1) + " " + (numbered[i]->name.empty() ? "整个屏幕" : numbered[i]->name);
+    return {exitBadUsage, text + "\n"};
+}
+
+// A display's correction, or whether it is left alone: shown at once and stored.
+CommandReply setOwnOfDisplay(CommandTarget& target, const Command& command) {
+    DisplaySet& displays = target.displays;
+    const Display* display = namedDisplay(displays, command);
+    if (!display) return noSuchDisplay(displays, command);
+    // Kept under the display's stable key: the whole screen standing in for
+    // displays that could not be enumerated has none.
+    if (display->key.empty()) return {exitFailed, "没有找到单独的显示器，只能整体调节整个屏幕\n"};
+    const std::string key = display->key;  // the display may take another's place in the set as it is judged
+    const std::string title = displayTitle(displays, *display);
+    if (command.kind == CommandKind::correction) {
+        setDisplayCorrection(displays, key, command.values[0]);
+        reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
+        return afterWrites(displays, title + "的亮度修正已设为 " + std::to_string(command.values[0]));
+    }
+    const bool on = command.values[0] == 1;
+    const bool ownRampBack = setDisplayLeftAlone(displays, key, on);
+    leaveOutOfOverlays(target.extraDimming, leftAloneAreas(displays));
+    reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
+    if (!on) return afterWrites(displays, title + "已恢复调节");
+    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的色彩表\n"};
+    return {exitDone, title + "已设为不调节\n"};
 }
 
 }  // namespace
@@ -117,6 +184,8 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         stopSchedule(target.schedule);
         restoreDisplays(displays);
         return afterWrites(displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
+    case correction:
+    case leaveAlone: return setOwnOfDisplay(target, command);
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule))};
     case help:

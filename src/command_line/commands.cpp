@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/colour_temperature.h"
+#include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
 
 namespace {
@@ -28,6 +29,10 @@ constexpr CommandRow rows[] = {
      "额外调暗 N%，叠加在亮度之上，保存在 Save.ini；0 为不调暗"},
     {schedule, "schedule", 1, 0, 0, offOn, "", program, false, "on|off",
      "开启或关闭定时切换夜间模式，保存在 Save.ini"},
+    {correction, "correction", 1, -strongestCorrection, strongestCorrection, {}, "", program, false, "D N",
+     "显示器 D 的亮度修正设为 N，只加在这个显示器上，保存在 Save.ini", true},
+    {leaveAlone, "leave-alone", 1, 0, 0, offOn, "", program, false, "D on|off",
+     "不调节显示器 D（先恢复它原来的色彩表）或恢复调节，保存在 Save.ini", true},
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
@@ -123,6 +128,22 @@ std::string wordsText(const CommandRow& row) {
     return text;
 }
 
+// Reads the display a row names: its number or its device name; a problem otherwise.
+std::string readDisplay(const CommandRow& row, const std::string& option, const std::string& text,
+                        std::span<const CommandRow> table, Command& command) {
+    if (commandNamed(text, table) || rowWithFlag(text, table)) return option + " 缺少数值：需要 " + std::string(row.valueHelp);
+    if (isDeviceName(text)) {
+        command.displayName = text;
+        return {};
+    }
+    const std::optional<std::int64_t> number = integerOf(text);
+    if (number && *number >= 1 && *number <= highestDisplayNumber) {
+        command.displayNumber = static_cast<std::int32_t>(*number);
+        return {};
+    }
+    return option + " 的显示器 D 应是 --status 显示的编号或设备名：" + text;
+}
+
 // Reads one value of the row from the text; a problem otherwise.
 std::string readValue(const CommandRow& row, const std::string& option, const std::string& text,
                       std::span<const CommandRow> table, std::int32_t& value) {
@@ -171,8 +192,21 @@ const CommandRow* rowOf(CommandKind kind, std::span<const CommandRow> table) {
     return nullptr;
 }
 
+bool isDeviceName(std::string_view text) {
+    constexpr std::string_view prefix = "\\\\.\\";
+    if (!text.starts_with(prefix) || text.size() == prefix.size() || text.size() > longestDeviceName) return false;
+    return std::all_of(text.begin() + prefix.size(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
+}
+
 bool fitsRow(const CommandRow& row, const Command& command) {
     if (command.kind != row.kind || (command.flag && row.flag.empty())) return false;
+    const bool byNumber = command.displayNumber >= 1 && command.displayNumber <= highestDisplayNumber &&
+                          command.displayName.empty();
+    const bool byName = command.displayNumber == 0 && isDeviceName(command.displayName);
+    const bool none = command.displayNumber == 0 && command.displayName.empty();
+    if (row.namesDisplay ? !(byNumber || byName) : !none) return false;
     for (int i = 0; i < mostCommandValues; ++i) {
         const std::int32_t value = command.values[static_cast<std::size_t>(i)];
         if (i >= row.valueCount) {
@@ -203,6 +237,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments, st
 
     Command command{row->kind};
     std::size_t next = 1;
+    if (row->namesDisplay) {
+        if (next >= arguments.size()) return badUsage(option + " 缺少数值：需要 " + std::string(row->valueHelp));
+        std::string problem = readDisplay(*row, option, arguments[next++], table, command);
+        if (!problem.empty()) return badUsage(std::move(problem));
+    }
     for (int i = 0; i < row->valueCount; ++i, ++next) {
         if (next >= arguments.size()) return badUsage(option + " 缺少数值：需要 " + std::string(row->valueHelp));
         std::string problem = readValue(*row, option, arguments[next], table, command.values[static_cast<std::size_t>(i)]);
@@ -247,7 +286,9 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
             layout == UsageLayout::tabbed ? "\t" : std::string(widest + 2 - std::min(widest + 1, width), ' ');
         text += "  " + lines[i].typed + gap + lines[i].meaning + "\n";
     }
-    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表。\n";
+    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表；两种情况都把额外调暗设为 0。\n";
+    if (std::any_of(table.begin(), table.end(), [](const CommandRow& row) { return row.namesDisplay; }))
+        text += "D：显示器，--status 显示的编号（number=），或设备名（如 \\\\.\\DISPLAY2）。\n";
     text += "命令也可写作 -night 或 /night，不区分大小写；-h、/? 同 --help。一次只给一个命令。\n";
     text += "退出码：0 完成；1 未能完成（程序没有运行、显示器拒绝、没有及时答复）；2 用法错误。\n";
     return text;

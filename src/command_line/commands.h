@@ -27,6 +27,8 @@ enum class CommandKind : std::uint8_t {
     help = 12,
     dim = 13,
     schedule = 14,
+    correction = 15,
+    leaveAlone = 16,
     temperature = 17,
 };
 
@@ -40,12 +42,23 @@ enum class Reach : std::uint8_t {
 
 inline constexpr int mostCommandValues = 3;
 
+// A display is named by the number --status prints (1..n, as the running
+// program counts them) or by its device name.
+inline constexpr std::int32_t highestDisplayNumber = 64;
+inline constexpr std::size_t longestDeviceName = 36;
+// \\.\ and then letters and digits, as Windows names a display (\\.\DISPLAY2);
+// the running program compares it without regard to case.
+bool isDeviceName(std::string_view text);
+
 struct Command {
     CommandKind kind{};
     // Its values in order; a word value is the word's place in its row's list.
     // Unused places stay 0.
     std::array<std::int32_t, mostCommandValues> values{};
     bool flag = false;  // the row's optional trailing option was given (--restore --linear)
+    // The display a row that names one was given: by number, or by device name (number 0).
+    std::int32_t displayNumber = 0;
+    std::string displayName{};
     friend bool operator==(const Command&, const Command&) = default;
 };
 
@@ -60,6 +73,7 @@ struct CommandRow {
     bool showsAnswer;  // its answer is the point (a text to read): shown even with no console
     std::string_view valueHelp;  // its values as the usage shows them ("N", "R G B"; a word value's words, "on|off")
     std::string_view meaning;    // what it does, for the usage
+    bool namesDisplay = false;   // a display comes first, before the values (valueHelp shows it as D)
 };
 
 // The program's commands.
@@ -69,7 +83,7 @@ std::span<const CommandRow> commandTable();
 const CommandRow* rowOf(CommandKind kind, std::span<const CommandRow> table = commandTable());
 
 // Whether a command's values are what its row takes: in range, unused places 0,
-// the flag only where the row has one.
+// the flag only where the row has one, a display exactly where the row names one.
 bool fitsRow(const CommandRow& row, const Command& command);
 
 // No command and no problem: nothing was typed.

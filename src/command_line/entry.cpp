@@ -75,7 +75,10 @@ CommandLineRun runCommandLine(const std::vector<std::string>& arguments) {
     }
     const std::optional<std::vector<std::uint8_t>> answer =
         sendToRunningProgram(encodeRequest(run.command), answerWaitMilliseconds);
-    const std::optional<CommandReply> reply = answer ? decodeReply(*answer) : std::nullopt;
+    std::optional<CommandReply> reply = answer ? decodeReply(*answer) : std::nullopt;
+    // Bad input only the running program can tell (a display it does not
+    // have) is answered as bad input here is: the problem, then the usage.
+    if (reply && reply->exitCode == exitBadUsage) reply->text += usageText(programFileName(), layoutFor(run));
     if (!reply) {
         return finished(run,
                         {exitFailed, "正在运行的程序没有在 " + std::to_string(answerWaitMilliseconds / 1000) +

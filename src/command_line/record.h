@@ -17,12 +17,17 @@ struct CommandReply {
     friend bool operator==(const CommandReply&, const CommandReply&) = default;
 };
 
-// The request: magic "CHCL", version, the command's number, its flag, its
-// three values; always the same size.
+// The request: magic "CHCL", version 1, the command's number, its flag, its
+// three values; always the same size. A command that names a display goes as
+// version 2: the same fields, then the display's number (0 when named), the
+// length of its device name and the name. A program that knows only version 1
+// takes every command it knows.
 inline constexpr std::size_t requestSize = 20;
+inline constexpr std::size_t displayRequestSize = requestSize + 5;  // and the name's bytes
 std::vector<std::uint8_t> encodeRequest(const Command& command);
-// Nothing unless the bytes are a whole request of this version for a command
-// of the table that the running program carries out, its values in range.
+// Nothing unless the bytes are a whole request, of the version its command
+// goes as, for a command of the table that the running program carries out,
+// its values in range.
 std::optional<Command> decodeRequest(std::span<const std::uint8_t> bytes,
                                      std::span<const CommandRow> table = commandTable());
 

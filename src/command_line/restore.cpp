@@ -8,6 +8,7 @@
 #include "engine/displays.h"
 #include "engine/ramp.h"
 #include "engine/recovery.h"
+#include "integration/display_settings.h"
 #include "integration/settings.h"
 #include "overlay/extra_dimming.h"
 #include "platform/clock.h"
@@ -39,6 +40,19 @@ std::optional<std::string> nameOfRecorded(const std::string& key, const std::vec
     return found->name;
 }
 
+// The displays the user has the program leave alone: not written here either.
+std::vector<std::string> keysLeftAlone() {
+    std::vector<std::string> keys;
+    for (const StoredDisplay& display : readStoredDisplays()) {
+        if (display.leftAlone) keys.push_back(display.key);
+    }
+    return keys;
+}
+
+bool among(const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 // What a display shows now; a display that cannot be read is taken as showing
 // the program's leftover: the way back must work when nothing else does.
 ShownRamp judgeShown(const std::string& name, const GammaRamp& original) {
@@ -53,6 +67,7 @@ ShownRamp judgeShown(const std::string& name, const GammaRamp& original) {
 // program's ramp is left alone. The record keeps only what is not settled.
 CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const std::string& path) {
     const std::vector<DisplayDevice> devices = listDisplays();
+    const std::vector<std::string> leftAlone = keysLeftAlone();
     CommandReply reply;
     std::vector<RecordedDisplay> unsettled;
     for (const RecordedDisplay& entry : recorded) {
@@ -60,6 +75,10 @@ CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const
         if (!name) {
             // Nothing of it on the screen now; judged when it is back.
             reply.text += entry.key + "：没有连接，记录留待它再接上时使用\n";
+            unsettled.push_back(entry);
+        } else if (among(leftAlone, entry.key)) {
+            // As the program does: judged when the user takes it back.
+            reply.text += shownName(*name) + "：设为不调节，没有改动；记录留待恢复调节时使用\n";
             unsettled.push_back(entry);
         } else if (isAllZero(entry.original)) {
             // A black screen is never written, whatever a record says.
@@ -95,19 +114,27 @@ CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const
 }
 
 CommandReply writeLinear() {
-    std::vector<std::string> names;
+    const std::vector<std::string> leftAlone = keysLeftAlone();
+    struct Target {
+        std::string name;
+        bool leftAlone;
+    };
+    std::vector<Target> targets;
     for (const DisplayDevice& device : listDisplays()) {
-        if (!device.name.empty() && std::find(names.begin(), names.end(), device.name) == names.end())
-            names.push_back(device.name);
+        // Displays that share a device (mirrored) show one ramp: the first of them stands for all, as in the program.
+        const bool seen = std::any_of(targets.begin(), targets.end(), [&](const Target& t) { return t.name == device.name; });
+        if (!device.name.empty() && !seen) targets.push_back({device.name, among(leftAlone, displayKeyOf(device))});
     }
-    if (names.empty()) names.push_back({});  // nothing enumerated: the whole screen's context
-    CommandReply reply;
+    if (targets.empty()) targets.push_back({{}, false});  // nothing enumerated: the whole screen's context
     const GammaRamp linear = linearRamp();
-    for (const std::string& name : names) {
-        if (writeChecked(name, linear)) {
-            reply.text += shownName(name) + "：已写入默认（线性）色彩表\n";
+    CommandReply reply;
+    for (const Target& target : targets) {
+        if (target.leftAlone) {
+            reply.text += target.name + "：设为不调节，没有写入\n";
+        } else if (writeChecked(target.name, linear)) {
+            reply.text += shownName(target.name) + "：已写入默认（线性）色彩表\n";
         } else {
-            reply.text += shownName(name) + "：没有接受默认（线性）色彩表\n";
+            reply.text += shownName(target.name) + "：没有接受默认（线性）色彩表\n";
             reply.exitCode = exitFailed;
         }
     }

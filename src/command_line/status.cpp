@@ -23,7 +23,9 @@ void displayLines(const ProgramStatus& status, std::string& out) {
         out += "display " + (display.name.empty() ? std::string("whole-screen") : display.name) +
                " adjusted=" + adjustmentText(display.adjusted) + " brightness=" + std::to_string(display.brightness) +
                " red=" + std::to_string(o.red) + " green=" + std::to_string(o.green) +
-               " blue=" + std::to_string(o.blue) + " ramp=" + (display.rampRead ? "read" : "unreadable") + "\n";
+               " blue=" + std::to_string(o.blue) + " ramp=" + (display.rampRead ? "read" : "unreadable") +
+               " number=" + std::to_string(display.number) + " correction=" + std::to_string(display.correction) +
+               " left-alone=" + yesNo(display.leftAlone) + "\n";
     }
 }
 
@@ -74,9 +76,12 @@ std::string formatStatus(const ProgramStatus& status) {
 ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet& displays,
                             const ExtraDimming& extraDimming, const ScheduleState& schedule) {
     ProgramStatus status;
-    for (const Display& display : displays.displays) {
-        if (!display.present) continue;
+    for (const Display* numbered : numberedDisplays(displays)) {
+        const Display& display = *numbered;
         DisplayStatus shown;
+        shown.number = static_cast<int>(status.displays.size()) + 1;
+        shown.correction = settingsOfDisplay(displays.perDisplay, display.key).correction;
+        shown.leftAlone = isLeftAlone(displays, display);
         shown.name = display.name;
         shown.rampRead = display.usable;
         if (display.usable && display.refused) {

@@ -2,7 +2,7 @@
 // What --status prints: what the running program shows, in a stable form a
 // script can parse. One line per display, then one line of options:
 //
-//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N> ramp=<read|unreadable>
+//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N> ramp=<read|unreadable> number=<n> correction=<N> left-alone=<yes|no>
 //   options saved-colour=<R>,<G>,<B> auto-start=<yes|no> auto-load=<yes|no>
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
@@ -15,8 +15,12 @@
 // been read, so it is not written); refused, it did not take the last ramp.
 // ramp says whether its own ramp has been read: unreadable, it has not been so
 // far (it is tried again at the next display change, resume, unlock or
-// adjustment) and is not written until it is. The colour temperature is what
-// every display is warmed to after the numbers; 6500 is none.
+// adjustment) and is not written until it is. number is what the commands
+// and the settings dialog call the display (1..n in the order of the lines);
+// correction is its own brightness correction, added to each channel offset
+// for it alone; left-alone yes: the program does not write it at all. The
+// colour temperature is what every display is warmed to after the numbers;
+// 6500 is none.
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
@@ -36,6 +40,9 @@ struct DisplayStatus {
     std::int32_t brightness = 0;
     ChannelOffsets offsets;
     bool rampRead = false;  // its own ramp was read: only then is it adjusted
+    int number = 0;
+    int correction = 0;
+    bool leftAlone = false;
 };
 
 struct ProgramStatus {

@@ -16,7 +16,7 @@ void look(DisplaySet& set, Look kind) {
     std::vector<Display*> looked;
     std::vector<DisplayLook> looks;
     for (Display& display : set.displays) {
-        if (!display.usable || !display.present) continue;
+        if (!isWritten(set, display)) continue;
         GammaRamp now{};
         DisplayLook found;
         found.changed = readDisplay(display, now) && !sameOnDisplay(now, display.shown);
@@ -34,8 +34,8 @@ void look(DisplaySet& set, Look kind) {
 // A display that has not taken what it was last given: a refused write, or
 // one not yet made. At neutral that can only be the way back to its own ramp.
 bool anyDisplayBehind(const DisplaySet& set) {
-    return std::any_of(set.displays.begin(), set.displays.end(), [](const Display& display) {
-        return display.usable && display.present && (display.refused || owed(display));
+    return std::any_of(set.displays.begin(), set.displays.end(), [&](const Display& display) {
+        return isWritten(set, display) && (display.refused || owed(display));
     });
 }
 
@@ -82,7 +82,7 @@ void onSessionChanged(DisplaySet& set, SessionChange change) {
     // What was asked while nothing could be written, also a return to neutral.
     if (wasPaused) {
         for (Display& display : set.displays) {
-            if (display.usable && display.present && owed(display)) writeTarget(set, display);
+            if (isWritten(set, display) && owed(display)) writeTarget(set, display);
         }
     }
     afterEvent(set);

@@ -8,10 +8,12 @@
 namespace {
 
 // The display a record entry stands for. An entry made while the whole
-// screen stood in (no key) is the display that context reaches: the primary one.
+// screen stood in (no key) is the display that context reaches: the primary
+// one. A display left alone is not judged: its entry waits, as one of a
+// display not connected does, until it is taken back.
 Display* usableDisplayOf(DisplaySet& set, const std::string& key) {
     for (Display& display : set.displays) {
-        if (!display.usable || !display.present) continue;
+        if (!isWritten(set, display)) continue;
         if (display.key == key || (key.empty() && display.primary)) return &display;
     }
     return nullptr;
@@ -60,7 +62,7 @@ RecoveryReport recoverFromRecord(DisplaySet& set) {
         display->target = display->original;
     }
     for (Display& display : set.displays) {
-        if (!display.usable || !display.present) continue;
+        if (!isWritten(set, display)) continue;
         if (std::find(judged.begin(), judged.end(), &display) != judged.end()) continue;
         // The same device under another key (a dock, a swapped cable) shows
         // the program's adjustment of its recorded original.

@@ -49,11 +49,18 @@ bool readOwnRamp(Display& display) {
     return display.usable;
 }
 
+// What the enumeration says of a display: its names and its monitor's place.
+void takeDeviceDetails(Display& display, const DisplayDevice& device) {
+    display.name = device.name;
+    display.primary = device.primary;
+    display.monitorName = device.monitorName;
+    display.area = device.area;
+}
+
 Display firstSight(const DisplayDevice& device) {
     Display display;
     display.key = displayKeyOf(device);
-    display.name = device.name;
-    display.primary = device.primary;
+    takeDeviceDetails(display, device);
     display.present = true;
     readOwnRamp(display);
     return display;
@@ -105,7 +112,7 @@ void storeRecordIfNeeded(DisplaySet& set) {
     if (set.recordCurrent || set.recordPath.empty() || set.recordHeldElsewhere) return;
     std::vector<RecordedDisplay> current;
     for (const Display& display : set.displays) {
-        if (display.usable) current.push_back({display.key, display.original});
+        if (display.usable && !isLeftAlone(set, display)) current.push_back({display.key, display.original});
     }
     if (!replaceFile(set.recordPath, encodeRecord(entriesToStore(current, set.carried, secondsSinceEpoch()))))
         set.recordNotStored = true;
@@ -114,10 +121,14 @@ void storeRecordIfNeeded(DisplaySet& set) {
     set.recordCurrent = true;
 }
 
-// What the program asks of a display: its own ramp under the offsets, then
-// warmed to the colour temperature (at 6500 K the offsets' ramp bit for bit).
+// What the program asks of a display: its own ramp under every display's
+// offsets with its own correction, then warmed to the colour temperature (at
+// 6500 K and no correction the offsets' ramp bit for bit); nothing of one left alone.
 GammaRamp targetOf(const DisplaySet& set, const Display& display) {
-    return warmedRamp(computeRamp(display.original, set.offsets), factorsForColourTemperature(set.colourTemperature));
+    if (isLeftAlone(set, display)) return display.original;
+    const int correction = settingsOfDisplay(set.perDisplay, display.key).correction;
+    return warmedRamp(computeRamp(display.original, correctedOffsets(set.offsets, correction)),
+                      factorsForColourTemperature(set.colourTemperature));
 }
 
 void retarget(DisplaySet& set) {
@@ -134,7 +145,8 @@ std::vector<std::size_t> vanishedDisplays(const DisplaySet& set, const std::stri
     std::vector<std::size_t> sameName, others;
     for (std::size_t i = 0; i < set.displays.size(); ++i) {
         const Display& display = set.displays[i];
-        if (!display.usable || display.present) continue;
+        // One left alone never showed a ramp of the program's to be known by.
+        if (!display.usable || display.present || isLeftAlone(set, display)) continue;
         (display.name == name ? sameName : others).push_back(i);
     }
     sameName.insert(sameName.end(), others.begin(), others.end());
@@ -154,6 +166,8 @@ std::optional<std::size_t> takeOverVanished(DisplaySet& set, Display& seen) {
     same.key = seen.key;
     same.name = seen.name;
     same.primary = seen.primary;
+    same.monitorName = seen.monitorName;
+    same.area = seen.area;
     same.context = seen.context;
     same.shown = seen.original;
     same.present = true;
@@ -207,6 +221,8 @@ void judgeFirstReads(DisplaySet& set, const std::vector<std::string>& keys) {
     for (const std::string& key : keys) {
         Display* display = findByKey(set, key);
         display->settled = false;
+        // Left alone: its ramp is its own, whatever the record says.
+        if (isLeftAlone(set, *display)) continue;
         if (takeOverVanished(set, *display)) {
             // Its context went over to the display it is.
             set.displays.erase(set.displays.begin() + (display - set.displays.data()));
@@ -263,7 +279,8 @@ void writeWhereOwed(DisplaySet& set, const std::vector<std::string>& keys) {
     if (paused(set.keeper)) return;
     for (const std::string& key : keys) {
         Display* display = findByKey(set, key);
-        if (display && display->present && !sameOnDisplay(display->shown, display->target)) writeTarget(set, *display);
+        if (display && isWritten(set, *display) && !sameOnDisplay(display->shown, display->target))
+            writeTarget(set, *display);
     }
 }
 
@@ -294,6 +311,9 @@ void captureDisplays(DisplaySet& set) {
 }
 
 WriteOutcome writeTarget(DisplaySet& set, Display& display) {
+    // Every path skips a display left alone before it gets here; should a new
+    // one not, the display still sees nothing.
+    if (isLeftAlone(set, display)) return WriteOutcome::refused;
     display.settled = true;
     const DisplayContext contextBefore = display.context;
     bool becameAdjusted = false;
@@ -309,8 +329,8 @@ WriteOutcome writeTarget(DisplaySet& set, Display& display) {
 }
 
 bool isAdjusted(const DisplaySet& set) {
-    return std::any_of(set.displays.begin(), set.displays.end(), [](const Display& display) {
-        return display.usable && display.present && display.target != display.original;
+    return std::any_of(set.displays.begin(), set.displays.end(), [&](const Display& display) {
+        return isWritten(set, display) && display.target != display.original;
     });
 }
 
@@ -323,7 +343,7 @@ void applyOffsets(DisplaySet& set, ChannelOffsets offsets) {
     }
     if (!paused(set.keeper)) {
         for (Display& display : set.displays) {
-            if (display.usable && display.present) writeTarget(set, display);
+            if (isWritten(set, display)) writeTarget(set, display);
         }
     }
     keepAfterAdjustment(set.keeper, isAdjusted(set));
@@ -338,7 +358,8 @@ void restoreDisplays(DisplaySet& set) {
     stopKeeping(set.keeper);
     std::vector<RecordedDisplay> unrestored;
     for (Display& display : set.displays) {
-        if (!display.usable) continue;
+        // Left alone: not even its own ramp is written, and no record is kept for it.
+        if (!display.usable || isLeftAlone(set, display)) continue;
         display.target = display.original;
         // Never adjusted in this run: whatever another program put there since stays.
         if (!display.everAdjusted) continue;
@@ -366,7 +387,7 @@ void restoreDisplays(DisplaySet& set) {
 void keepOriginalsForCrash(const DisplaySet& set) {
     std::vector<RampToRestore> ramps;
     for (const Display& display : set.displays) {
-        if (display.usable && display.present && display.everAdjusted && display.context)
+        if (isWritten(set, display) && display.everAdjusted && display.context)
             ramps.push_back({display.context, display.original});
     }
     keepRampsForCrash(ramps);
@@ -406,8 +427,7 @@ void refreshDisplays(DisplaySet& set) {
     for (const DisplayDevice& device : devices) {
         const std::string key = displayKeyOf(device);
         if (Display* display = findByKey(set, key)) {
-            display->name = device.name;
-            display->primary = device.primary;
+            takeDeviceDetails(*display, device);
             display->present = true;
             if (!display->usable) {
                 if (mayReadAgain && readOwnRamp(*display)) readNow.push_back(key);
@@ -415,6 +435,7 @@ void refreshDisplays(DisplaySet& set) {
             }
             openContext(*display);
             if (std::find(presentBefore.begin(), presentBefore.end(), key) != presentBefore.end()) continue;
+            if (isLeftAlone(set, *display)) continue;  // nothing of the program's to look for
             // Back after an absence: it keeps its original, whatever Windows
             // put on it meanwhile, and gets it back at close if the run
             // adjusted it. At neutral it is owed nothing but the removal of a
@@ -431,13 +452,15 @@ void refreshDisplays(DisplaySet& set) {
         Display seen = firstSight(device);
         seen.settled = false;
         set.recordCurrent = false;
-        if (seen.usable) {
+        // Left alone, it is no other display and no leftover: its ramp is its own.
+        const bool leftAlone = isLeftAlone(set, seen);
+        if (seen.usable && !leftAlone) {
             if (std::optional<std::size_t> same = takeOverVanished(set, seen)) {
                 showingOwnRamp.push_back(set.displays[*same].key);
                 continue;
             }
         }
-        const bool leftover = judgeAgainstCarried(set, seen);
+        const bool leftover = !leftAlone && judgeAgainstCarried(set, seen);
         set.displays.push_back(seen);
         if (leftover) showingOwnRamp.push_back(seen.key);
     }
@@ -451,4 +474,87 @@ void refreshDisplays(DisplaySet& set) {
     if (paused(set.keeper)) return;
     showingOwnRamp.insert(showingOwnRamp.end(), readNow.begin(), readNow.end());
     writeWhereOwed(set, showingOwnRamp);
+}
+
+bool isLeftAlone(const DisplaySet& set, const Display& display) {
+    return !display.key.empty() && settingsOfDisplay(set.perDisplay, display.key).leftAlone;
+}
+
+bool isWritten(const DisplaySet& set, const Display& display) {
+    return display.usable && display.present && !isLeftAlone(set, display);
+}
+
+std::vector<const Display*> numberedDisplays(const DisplaySet& set) {
+    std::vector<const Display*> numbered;
+    for (const Display& display : set.displays) {
+        if (display.present) numbered.push_back(&display);
+    }
+    return numbered;
+}
+
+void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction) {
+    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
+    own.correction = correction;
+    ++own.changes;
+    readUnreadDisplays(set);  // an adjustment, as a slider's: written below with the rest
+    retarget(set);
+    if (!paused(set.keeper)) {
+        for (Display& display : set.displays) {
+            if (isWritten(set, display) && !display.settled) writeTarget(set, display);
+        }
+    }
+    keepAfterAdjustment(set.keeper, isAdjusted(set));
+}
+
+bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone) {
+    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
+    ++own.changes;
+    if (own.leftAlone == leftAlone) return true;
+    Display* display = findByKey(set, key);
+    bool ownRampBack = true;
+    if (leftAlone) {
+        if (display && display->usable && display->present && display->everAdjusted) {
+            // Its own ramp first, as at close; nothing is written while the session is paused.
+            display->target = display->original;
+            ownRampBack = !paused(set.keeper) && writeTarget(set, *display) == WriteOutcome::taken;
+        }
+        if (display && !ownRampBack) {
+            // It may still show the program's ramp: the record keeps its
+            // original for whoever takes it back.
+            std::erase_if(set.carried, [&](const RecordedDisplay& entry) { return entry.key == key; });
+            set.carried.push_back({key, display->original});
+        }
+        own.leftAlone = true;
+        if (display) {
+            display->target = display->original;
+            display->settled = true;
+            display->refused = false;
+            display->everAdjusted = false;
+            closeContext(*display);  // a display that is not written keeps no context
+        }
+        // The record on disk may hold its entry of this run: written again without it.
+        if (set.recordCurrent) {
+            set.recordCurrent = false;
+            storeRecordIfNeeded(set);
+        }
+        keepOriginalsForCrash(set);
+    } else {
+        own.leftAlone = false;
+        // Whatever it shows now is its own, unless the record says otherwise:
+        // judged as a display that comes.
+        if (display && display->present && readOwnRamp(*display)) {
+            judgeFirstReads(set, {key});
+            writeWhereOwed(set, {key});
+        }
+    }
+    keepAfterAdjustment(set.keeper, isAdjusted(set));
+    return ownRampBack;
+}
+
+std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set) {
+    std::vector<ScreenRect> areas;
+    for (const Display& display : set.displays) {
+        if (display.present && isLeftAlone(set, display)) areas.push_back(display.area);
+    }
+    return areas;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/colour_temperature.h"
 #include "engine/keeper.h"
+#include "engine/per_display.h"
 #include "engine/ramp.h"
 #include "engine/recovery.h"
 #include "engine/transform.h"
@@ -17,6 +18,8 @@ struct Display {
     std::string key;      // stable across boots and plug events; empty for the whole screen
     std::string name;     // its device name at the last enumeration; empty for the whole screen
     bool primary = false;  // the one the whole screen's context reaches
+    std::string monitorName;  // the monitor as Windows names it, at the last enumeration
+    ScreenRect area;          // its monitor's place at the last enumeration
     DisplayContext context = nullptr;  // open while it is present: a crash must not have to make one
     GammaRamp original{};  // its own ramp, from before the program changed it
     GammaRamp target{};    // what the current offsets ask of it
@@ -42,6 +45,7 @@ struct DisplaySet {
     bool recordNotStored = false;  // a store did not reach the disk (a folder in its way, no right to write)
     bool unreadTried = false;  // the displays not read yet were tried in this event: no more until the next
     std::vector<RecordedDisplay> carried;  // recorded originals of displays not usable now
+    std::vector<PerDisplaySettings> perDisplay;  // each display's own, by key, also of displays away
     KeeperState keeper;
 };
 
@@ -100,3 +104,33 @@ WriteOutcome writeTarget(DisplaySet& set, Display& display);
 // What a crash writes back, kept ready: the originals of the displays present
 // that this run adjusted, through their open contexts.
 void keepOriginalsForCrash(const DisplaySet& set);
+
+// Each display's own settings (engine/per_display.h). A display left alone is
+// never written on any path: no adjustment, re-apply, restore at close or in
+// a crash, nor a leftover's original at start. It keeps no entry of this run
+// in the record; an entry an earlier run left for it stays there, judged
+// when the display is taken back. Its target is its own ramp: nothing is asked of it.
+bool isLeftAlone(const DisplaySet& set, const Display& display);
+// Present, read and not left alone: a display the program writes.
+bool isWritten(const DisplaySet& set, const Display& display);
+
+// The displays connected now, in the order of their numbers 1..n (what
+// --status, the commands and the settings dialog call them): the order Windows
+// listed them at start, a display that came later after those; one that went
+// away and came back keeps its place.
+std::vector<const Display*> numberedDisplays(const DisplaySet& set);
+
+// A display's brightness correction (-50..+50), shown at once: the displays
+// whose target it changes are written, one write each.
+void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction);
+// Leaves a display alone, or takes it back. Left alone, a display this run
+// adjusted first gets its own ramp back (checked, as every write), its entry
+// leaves the record, and from then on it is not written. Taken back, its ramp
+// is read afresh and judged as a display that comes (a leftover on record gets
+// its original back), then it gets the adjustment every display has. False
+// when the display did not take its own ramp back: the record keeps its
+// original, for the start that takes it back.
+bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone);
+
+// Where the monitors of the displays left alone lie: no overlay goes there.
+std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set);

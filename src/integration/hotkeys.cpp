@@ -5,6 +5,8 @@
 namespace {
 
 constexpr int functionKeys[3] = {0x78, 0x79, 0x7A};  // F9, F10, F11
+constexpr int pageDownKey = 0x22;                     // VK_NEXT
+constexpr int pageUpKey = 0x21;                       // VK_PRIOR
 
 }  // namespace
 
@@ -21,5 +23,26 @@ std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id
     for (int slot = 0; slot < 3; ++slot) {
         if (ids[slot] == id) return static_cast<HotkeyPreset>(slot);
     }
+    return std::nullopt;
+}
+
+void registerBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys) {
+    if (hotkeys.on) return;
+    hotkeys.on = true;
+    hotkeys.pageDown = registerHotkey(nativeHandle(), modifierAlt, pageDownKey);
+    hotkeys.pageUp = registerHotkey(nativeHandle(), modifierAlt, pageUpKey);
+}
+
+void unregisterBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys) {
+    for (std::int32_t id : {hotkeys.pageDown, hotkeys.pageUp}) {
+        if (id != 0) unregisterHotkey(nativeHandle(), id);
+    }
+    hotkeys = {};
+}
+
+std::optional<BrightnessStep> brightnessStepOfHotkey(const BrightnessStepHotkeys& hotkeys, std::int32_t id) {
+    if (id == 0) return std::nullopt;
+    if (id == hotkeys.pageDown) return BrightnessStep::pageDown;
+    if (id == hotkeys.pageUp) return BrightnessStep::pageUp;
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Alt+F9, Alt+F10 and Alt+F11, registered system-wide for the three presets.
+// Alt+F9, Alt+F10 and Alt+F11, registered system-wide for the three presets;
+// Alt+Page Down and Alt+Page Up for the brightness steps, while they are on.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -13,3 +14,17 @@ using HotkeyIds = std::array<std::int32_t, 3>;
 HotkeyIds registerModeHotkeys();
 // The preset whose hotkey has this id, if any.
 std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id);
+
+// The brightness steps' hotkeys: registered only while the user has them on.
+struct BrightnessStepHotkeys {
+    bool on = false;
+    std::int32_t pageDown = 0;  // 0: not registered (off, or held by another program)
+    std::int32_t pageUp = 0;
+};
+enum class BrightnessStep : std::uint8_t { pageDown, pageUp };
+
+// Each registration is made whatever the other gave; a combination another
+// program holds is skipped, as the presets' are.
+void registerBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys);
+void unregisterBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys);
+std::optional<BrightnessStep> brightnessStepOfHotkey(const BrightnessStepHotkeys& hotkeys, std::int32_t id);

@@ -82,3 +82,11 @@ std::int32_t readExtraDimmingLevel() {
 bool writeExtraDimmingLevel(std::int32_t level) {
     return writeSetting(extraDimmingSection, extraDimmingLevelKey, std::to_string(level));
 }
+
+bool readBrightnessStepsByHotkey() {
+    return readsAsYes(readSetting(hotkeysSection, brightnessStepsKey));
+}
+
+bool writeBrightnessStepsByHotkey(bool on) {
+    return writeSetting(hotkeysSection, brightnessStepsKey, flagText(on));
+}

@@ -13,6 +13,8 @@ inline constexpr const char* automaticOperationKey = "Automatic operation";    /
 inline constexpr const char* automaticallyLoadedKey = "Automatically loaded";  // load the colour at start
 inline constexpr const char* extraDimmingSection = "Extra dimming";
 inline constexpr const char* extraDimmingLevelKey = "Level";
+inline constexpr const char* hotkeysSection = "Hotkeys";
+inline constexpr const char* brightnessStepsKey = "Brightness steps";  // Alt+Page Down / Alt+Page Up
 
 // Everything the file holds for the program, as read at start.
 struct StoredSettings {
@@ -33,6 +35,10 @@ bool writeLoadsSavedColour(bool yes);
 // The extra dimming's level as the file holds it, and its write.
 std::int32_t readExtraDimmingLevel();
 bool writeExtraDimmingLevel(std::int32_t level);
+
+// Whether the brightness steps by hotkey are on (a flag: exactly "Yes"), and its write.
+bool readBrightnessStepsByHotkey();
+bool writeBrightnessStepsByHotkey(bool on);
 
 std::string settingsPath();  // built afresh at every access
 std::string readSetting(const std::string& section, const std::string& key);

@@ -17,11 +17,13 @@ int extraDimmingFromStored(std::int32_t stored) {
     return isExtraDimmingLevel(stored) ? static_cast<int>(stored) : 0;
 }
 
-std::vector<ScreenRect> overlayRectangles(const std::vector<ScreenRect>& monitors) {
+std::vector<ScreenRect> overlayRectangles(const std::vector<ScreenRect>& monitors,
+                                          const std::vector<ScreenRect>& leftOut) {
     std::vector<ScreenRect> rectangles;
     for (const ScreenRect& monitor : monitors) {
         if (monitor.right <= monitor.left || monitor.bottom <= monitor.top) continue;
         if (std::find(rectangles.begin(), rectangles.end(), monitor) != rectangles.end()) continue;
+        if (std::find(leftOut.begin(), leftOut.end(), monitor) != leftOut.end()) continue;
         rectangles.push_back(monitor);
     }
     return rectangles;
@@ -30,7 +32,7 @@ std::vector<ScreenRect> overlayRectangles(const std::vector<ScreenRect>& monitor
 namespace {
 
 void layOverMonitors(ExtraDimming& dimming) {
-    dimming.covered = overlayRectangles(monitorRectangles());
+    dimming.covered = overlayRectangles(monitorRectangles(), dimming.leftOut);
     if (dimming.covered.empty()) {
         removeOverlays();
     } else {
@@ -76,6 +78,14 @@ void restoreStoredExtraDimming(ExtraDimming& dimming) {
 void relayOverlays(ExtraDimming& dimming) {
     if (dimming.level == 0) return;
     layOverMonitors(dimming);
+}
+
+bool leaveOutOfOverlays(ExtraDimming& dimming, const std::vector<ScreenRect>& monitors) {
+    if (monitors == dimming.leftOut) return false;
+    dimming.leftOut = monitors;
+    if (dimming.level == 0) return false;
+    layOverMonitors(dimming);
+    return true;
 }
 
 void removeExtraDimmingOverlays(ExtraDimming& dimming) {

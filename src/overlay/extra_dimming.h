@@ -17,6 +17,7 @@ struct ExtraDimming {
     int storedLevel = 0;              // what Save.ini holds: a level shown on the way (a fade, a
                                       // slider being dragged) is stored only where it ends
     std::vector<ScreenRect> covered;  // the rectangles overlaid now; empty when none is shown
+    std::vector<ScreenRect> leftOut;  // monitors that get no overlay: their displays are left alone
     // Counts every level shown, the same level again too: whoever showed one
     // tells by it whether anyone else has shown one since.
     std::uint64_t changes = 0;
@@ -29,8 +30,9 @@ std::uint8_t overlayAlpha(int level);
 int extraDimmingFromStored(std::int32_t stored);
 // One overlay per monitor, covering exactly that monitor. Empty rectangles are
 // no monitor to cover; the same rectangle twice is covered once, or it would be
-// dimmed twice.
-std::vector<ScreenRect> overlayRectangles(const std::vector<ScreenRect>& monitors);
+// dimmed twice; a monitor left out gets none.
+std::vector<ScreenRect> overlayRectangles(const std::vector<ScreenRect>& monitors,
+                                          const std::vector<ScreenRect>& leftOut = {});
 
 // Lays what the level asks for: an overlay on every monitor at the level's
 // opacity, or none at 0. With overlays already shown a new level changes their
@@ -47,5 +49,9 @@ void restoreStoredExtraDimming(ExtraDimming& dimming);
 // A monitor came, went, moved or changed its resolution or scale: the overlays
 // are laid afresh over the monitors as they are now.
 void relayOverlays(ExtraDimming& dimming);
+// The monitors that get no overlay (those of the displays left alone, which
+// the program does not touch at all). With overlays shown and a change, they
+// are laid afresh: true then.
+bool leaveOutOfOverlays(ExtraDimming& dimming, const std::vector<ScreenRect>& monitors);
 // The window is going: the overlays go with it; the stored level stays.
 void removeExtraDimmingOverlays(ExtraDimming& dimming);

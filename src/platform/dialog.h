@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/toolkit.h"
@@ -26,9 +27,11 @@ enum class DialogControl : std::uint8_t {
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
+    displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
+    brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 31;
+inline constexpr int dialogControlCount = 39;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);
@@ -37,8 +40,9 @@ constexpr EventSource sourceOf(DialogControl control) {
     return {SourceKind::dialogControl, indexOf(control)};
 }
 
-// An editable text with a list to pick from is a choiceBox.
-enum class DialogControlKind : std::uint8_t { groupBox, label, checkbox, editBox, choiceBox, slider, button };
+// An editable text with a list to pick from is a choiceBox; a list that only
+// offers its entries, filled while the dialog shows, is a listChoice.
+enum class DialogControlKind : std::uint8_t { groupBox, label, checkbox, editBox, choiceBox, listChoice, slider, button };
 
 // One row of a dialog's layout: pixels at 96 DPI in the dialog's client area.
 struct DialogControlLayout {
@@ -64,7 +68,8 @@ struct DialogLayout {
 };
 
 // Shows the dialog over the main window, which takes no input until it closes.
-// Its buttons and checkboxes raise click, its sliders positionChanged.
+// Its buttons and checkboxes raise click, its sliders positionChanged, its
+// lists choiceChanged.
 void openDialog(const DialogLayout& layout);
 void closeDialog();
 bool dialogShown();
@@ -75,6 +80,11 @@ bool getDialogChecked(DialogControl checkbox);
 void setDialogChecked(DialogControl checkbox, bool checked);  // raises no click
 int getDialogSliderPosition(DialogControl slider);
 void setDialogSliderPosition(DialogControl slider, int position);  // raises no event
+// A list's entries, the first of them chosen; raises no event.
+void setDialogChoices(DialogControl list, const std::vector<std::string>& entries);
+int getDialogChoice(DialogControl list);  // the chosen entry's place, -1 for none
+// A control that is not enabled shows greyed and takes no input.
+void setDialogEnabled(DialogControl control, bool enabled);
 // Moves the keyboard focus to the control and selects its text.
 void focusDialogControl(DialogControl control);
 

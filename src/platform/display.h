@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_rect.h"
+
 struct DisplayDevice {
     std::string key;   // stable across boots and plug events (the device interface name)
     std::string name;  // the device name of this session, as \\.\DISPLAY1
     bool primary = false;
+    std::string monitorName{};  // the monitor as Windows names it ("Generic PnP Monitor", a model); may be empty
+    ScreenRect area{};          // where its monitor lies on the virtual screen, in physical pixels
 };
 
 // The key a display is recorded and found by: its interface name, else its

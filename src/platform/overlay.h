@@ -6,15 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// A rectangle of the virtual screen in physical pixels; right and bottom lie
-// just outside it.
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
+#include "platform/screen_rect.h"
 
 // Every monitor of the desktop as enumerated now, each as a whole (not only
 // its work area); empty when the enumeration gives nothing.

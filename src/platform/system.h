@@ -17,6 +17,8 @@ inline constexpr int modifierAlt = 4;
 // successful registrations differ from each other and are never 0; a failed
 // registration returns 0, which no press ever delivers.
 int registerHotkey(NativeHandle owner, int modifiers, int virtualKey);
+// Gives a registration back: the combination is free for other programs again.
+void unregisterHotkey(NativeHandle owner, int id);
 
 // Start with the system: an entry of the given name that runs the executable.
 bool registerAutoStart(const std::string& name, const std::string& executablePath);

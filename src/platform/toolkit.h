@@ -28,6 +28,7 @@ enum class Event : std::uint8_t {
     commandReceived,   // main window: another start hands over a command (platform/command_line.h)
     timeChanged,       // main window: the clock or the time zone was set
     backlightAnswered,  // main window: monitors' backlights answered (platform/backlight.h)
+    choiceChanged,     // dialog list: the user chose another entry
 };
 
 enum class SourceKind : std::uint8_t { mainWindow, control, menuItem, dialogControl, systemMenuItem };

@@ -39,7 +39,7 @@ const Binding bindings[] = {
     {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
     {mainWindowSource, commandReceived, [](ProgramState& s, int) { onCommandReceived(s); }},
     {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer); }},
-    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); relayOverlays(s.extraDimming); lookForBacklights(s.backlights); }},
+    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); if (!leaveOutOfOverlays(s.extraDimming, leftAloneAreas(s.displays))) relayOverlays(s.extraDimming); lookForBacklights(s.backlights); }},
     {mainWindowSource, overlayDpiChanged, [](ProgramState& s, int) { relayOverlays(s.extraDimming); }},
     {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
     {mainWindowSource, sessionChanged, [](ProgramState& s, int change) { onSessionChanged(s.displays, static_cast<SessionChange>(change)); if (change == static_cast<int>(SessionChange::unlocked)) updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
@@ -65,6 +65,9 @@ const Binding bindings[] = {
     {sourceOf(DialogControl::okButton), click, [](ProgramState& s, int) { onSettingsAccepted(s); }},
     {sourceOf(DialogControl::cancelButton), click, [](ProgramState& s, int) { onSettingsCancelled(s); }},
     {sourceOf(DialogControl::dimmingSlider), positionChanged, [](ProgramState& s, int) { onDialogDimmingMoved(s); }},
+    {sourceOf(DialogControl::displayChoice), choiceChanged, [](ProgramState& s, int) { onDialogDisplayChosen(s); }},
+    {sourceOf(DialogControl::correctionSlider), positionChanged, [](ProgramState& s, int) { onDialogCorrectionMoved(s); }},
+    {sourceOf(DialogControl::leftAloneBox), click, [](ProgramState& s, int) { onDialogLeftAloneClicked(s); }},
 };
 
 // The user setting the screen by hand: the schedule leaves it to them until its next boundary.

@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include <algorithm>
+
 #include "controller/brightness.h"
 #include "controller/settings_notice.h"
 #include "integration/autostart.h"
@@ -7,6 +9,7 @@
 #include "integration/settings.h"
 #include "platform/toolkit.h"
 #include "shell/extra_dimming_level.h"
+#include "shell/layout.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -37,7 +40,27 @@ void onAutoStartToggled(SettingsNotice& notice) {
     }
 }
 
+namespace {
+
+// As PageDown and PageUp on the slider itself: one page step toward its
+// right or left end, and the slider's own handler from there. At the end, nothing.
+void stepBrightnessSlider(ProgramState& state, BrightnessStep step) {
+    const SliderSettings& slider = layoutOf(Control::brightnessSlider).slider;
+    const int from = getSliderPosition(Control::brightnessSlider);
+    const int to = std::clamp(from + (step == BrightnessStep::pageDown ? slider.pageStep : -slider.pageStep),
+                              slider.minimum, slider.maximum);
+    if (to == from) return;
+    setSliderPosition(Control::brightnessSlider, to);
+    onBrightnessChanged(state.adjustment, state.displays);
+}
+
+}  // namespace
+
 void onHotkey(ProgramState& state, int id) {
+    if (std::optional<BrightnessStep> step = brightnessStepOfHotkey(state.brightnessStepHotkeys, id)) {
+        stepBrightnessSlider(state, *step);
+        return;
+    }
     std::optional<HotkeyPreset> preset = presetOfHotkey(state.hotkeyIds, id);
     if (!preset) return;
     switch (*preset) {

@@ -5,6 +5,7 @@
 #include "backlight/backlights.h"
 #include "command_line/entry.h"
 #include "controller/adjustment.h"
+#include "controller/per_display_settings.h"
 #include "controller/record_notice.h"
 #include "controller/saved_color.h"
 #include "engine/display_recovery.h"
@@ -101,9 +102,13 @@ void programEntry() {
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
-    state.startUp.recovery = recoverFromRecord(state.displays);
     state.hotkeyIds = registerModeHotkeys();
+    // Before the record is judged: a display left alone is not, nor written.
+    loadStoredPerDisplaySettings(state.displays);
+    state.startUp.recovery = recoverFromRecord(state.displays);
     applyStoredSettings(state, readSettings());
+    if (readBrightnessStepsByHotkey()) registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
+    leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming, state.backlights);
 }

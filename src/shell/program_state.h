@@ -27,6 +27,7 @@ struct ProgramState {
     AdjustmentState adjustment;
     DisplaySet displays;
     HotkeyIds hotkeyIds{};
+    BrightnessStepHotkeys brightnessStepHotkeys;
     SettingsNotice settingsNotice;
     RecordNotice recordNotice;
     EventQueue events;

@@ -2,7 +2,10 @@
 
 #include <variant>
 
+#include "controller/per_display_settings.h"
 #include "controller/settings_notice.h"
+#include "integration/hotkeys.h"
+#include "integration/settings.h"
 #include "overlay/extra_dimming.h"
 #include "platform/dialog.h"
 #include "schedule/scheduler.h"
@@ -69,6 +72,75 @@ void fillDimmingGroup(int level) {
     showDimmingValue(level);
 }
 
+// As the user knows a display: its number, its monitor's own name, its resolution.
+std::string entryOfDisplay(int number, const Display& display) {
+    std::string text = std::to_string(number) + "：";
+    if (display.key.empty()) return text + "整个屏幕";
+    text += display.monitorName.empty() ? display.name : display.monitorName;
+    const int width = display.area.right - display.area.left, height = display.area.bottom - display.area.top;
+    if (width > 0 && height > 0) text += "（" + std::to_string(width) + "×" + std::to_string(height) + "）";
+    return text;
+}
+
+void fillDisplayGroup(ProgramState& state) {
+    std::vector<std::string> entries;
+    for (const Display* display : numberedDisplays(state.displays)) {
+        entries.push_back(entryOfDisplay(static_cast<int>(entries.size()) + 1, *display));
+        state.settingsDialog.displays.push_back({display->key});
+    }
+    setDialogChoices(displayChoice, entries);
+}
+
+DialogDisplay* chosenDisplay(ProgramState& state) {
+    const int chosen = getDialogChoice(displayChoice);
+    std::vector<DialogDisplay>& displays = state.settingsDialog.displays;
+    if (chosen < 0 || static_cast<std::size_t>(chosen) >= displays.size()) return nullptr;
+    return &displays[static_cast<std::size_t>(chosen)];
+}
+
+void showCorrectionValue(int correction) {
+    setDialogText(correctionValue, (correction > 0 ? "+" : "") + std::to_string(correction));
+}
+
+// The chosen display's own settings; a display left alone takes no correction.
+void showChosenDisplay(ProgramState& state) {
+    const DialogDisplay* chosen = chosenDisplay(state);
+    const bool hasOwn = chosen && !chosen->key.empty();
+    const PerDisplaySettings& own = settingsOfDisplay(state.displays.perDisplay, hasOwn ? chosen->key : "");
+    setDialogSliderPosition(correctionSlider, own.correction);
+    showCorrectionValue(own.correction);
+    setDialogChecked(leftAloneBox, own.leftAlone);
+    setDialogEnabled(correctionSlider, hasOwn && !own.leftAlone);
+    setDialogEnabled(leftAloneBox, hasOwn);
+}
+
+// Before the dialog's first change of a display, and again after a command
+// set one of its values: what Cancel puts back.
+void rememberBefore(DialogDisplay& entry, const PerDisplaySettings& own) {
+    if (entry.changed && own.changes == entry.changesAfterDialog) return;
+    entry.correctionBefore = own.correction;
+    entry.leftAloneBefore = own.leftAlone;
+}
+
+void markChanged(DialogDisplay& entry, const DisplaySet& displays) {
+    entry.changed = true;
+    entry.changesAfterDialog = settingsOfDisplay(displays.perDisplay, entry.key).changes;
+}
+
+// What the dialog showed of a display, taken back in the order that writes it
+// once: a display that goes back to being left alone first gets its own ramp,
+// one that is taken back gets its correction with the adjustment.
+void putBack(ProgramState& state, const DialogDisplay& entry) {
+    DisplaySet& displays = state.displays;
+    const PerDisplaySettings& own = settingsOfDisplay(displays.perDisplay, entry.key);
+    if (!entry.changed || own.changes != entry.changesAfterDialog) return;
+    const bool correctionChanged = own.correction != entry.correctionBefore;
+    const bool leftAloneChanged = own.leftAlone != entry.leftAloneBefore;
+    if (leftAloneChanged && entry.leftAloneBefore) setDisplayLeftAlone(displays, entry.key, true);
+    if (correctionChanged) setDisplayCorrection(displays, entry.key, entry.correctionBefore);
+    if (leftAloneChanged && !entry.leftAloneBefore) setDisplayLeftAlone(displays, entry.key, false);
+}
+
 }  // namespace
 
 void openSettingsDialog(ProgramState& state) {
@@ -77,7 +149,38 @@ void openSettingsDialog(ProgramState& state) {
     fillScheduleGroup(state.schedule.settings);
     state.settingsDialog = {};
     fillDimmingGroup(state.extraDimming.level);
+    fillDisplayGroup(state);
+    showChosenDisplay(state);
+    setDialogChecked(brightnessStepsBox, state.brightnessStepHotkeys.on);
     focusDialogControl(scheduleEnabledBox);
+}
+
+void onDialogDisplayChosen(ProgramState& state) {
+    if (dialogShown()) showChosenDisplay(state);
+}
+
+// Shown while the slider moves, on the chosen display only; stored at OK.
+void onDialogCorrectionMoved(ProgramState& state) {
+    DialogDisplay* entry = dialogShown() ? chosenDisplay(state) : nullptr;
+    if (!entry || entry->key.empty()) return;
+    const int correction = getDialogSliderPosition(correctionSlider);
+    rememberBefore(*entry, settingsOfDisplay(state.displays.perDisplay, entry->key));
+    setDisplayCorrection(state.displays, entry->key, correction);
+    markChanged(*entry, state.displays);
+    showCorrectionValue(correction);
+}
+
+// At once, as the slider: a display left alone gets its own ramp back first.
+void onDialogLeftAloneClicked(ProgramState& state) {
+    DialogDisplay* entry = dialogShown() ? chosenDisplay(state) : nullptr;
+    if (!entry || entry->key.empty()) return;
+    const bool leftAlone = getDialogChecked(leftAloneBox);
+    rememberBefore(*entry, settingsOfDisplay(state.displays.perDisplay, entry->key));
+    const bool ownRampBack = setDisplayLeftAlone(state.displays, entry->key, leftAlone);
+    markChanged(*entry, state.displays);
+    leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
+    setDialogEnabled(correctionSlider, !leftAlone);
+    if (!ownRampBack) setDialogText(faultText, "这个显示器没有恢复原来的色彩表");
 }
 
 // Applied while the slider moves, so the user sees what the level does; stored at OK.
@@ -93,6 +196,14 @@ void onDialogDimmingMoved(ProgramState& state) {
     showDimmingValue(dimming.level);
 }
 
+// Whether the level on the screen is still the one the dialog's slider showed: a
+// level set meanwhile from anywhere else (Normal, --dim, the schedule) ends what
+// the dialog may store at OK or take back at Cancel.
+bool sliderLevelShown(const ProgramState& state) {
+    const SettingsDialogState& dialog = state.settingsDialog;
+    return dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider;
+}
+
 void onSettingsAccepted(ProgramState& state) {
     if (!dialogShown()) return;
     const std::variant<ScheduleSettings, FieldFault> schedule = scheduleFromFields(readScheduleGroup());
@@ -101,7 +212,8 @@ void onSettingsAccepted(ProgramState& state) {
         return;
     }
     const int level = getDialogSliderPosition(dimmingSlider);
-    const bool moved = state.settingsDialog.sliderMoved;
+    const bool moved = sliderLevelShown(state);
+    const bool brightnessSteps = getDialogChecked(brightnessStepsBox);
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
     bool saved = changeScheduleSettings(state.schedule, state.adjustment, state.displays, state.extraDimming,
@@ -112,14 +224,29 @@ void onSettingsAccepted(ProgramState& state) {
         onUserAdjusted(state.schedule);
         saved = setExtraDimming(state.extraDimming, level) && saved;
     }
+    // What the displays show now: the dialog's values, or a command's since (stored then already).
+    for (const DialogDisplay& entry : state.settingsDialog.displays) {
+        if (entry.changed) saved = storePerDisplaySettings(state.displays, entry.key) && saved;
+    }
+    if (brightnessSteps != state.brightnessStepHotkeys.on) {
+        if (brightnessSteps) {
+            registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
+        } else {
+            unregisterBrightnessStepHotkeys(state.brightnessStepHotkeys);
+        }
+        saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
+    }
     reportUnsavedSettings(state.settingsNotice, saved);
 }
 
 void onSettingsCancelled(ProgramState& state) {
-    // Only what the slider showed is taken back: a level set meanwhile from
-    // elsewhere (Normal, --dim, the schedule) stays, even one equal to the slider's.
-    const SettingsDialogState& dialog = state.settingsDialog;
-    if (dialogShown() && dialog.sliderMoved && state.extraDimming.changes == dialog.dimmingChangesAfterSlider)
-        showExtraDimming(state.extraDimming, dialog.levelBeforeSlider);
+    // Only what the slider showed is taken back, even where a level from
+    // elsewhere equals the slider's.
+    if (dialogShown() && sliderLevelShown(state))
+        showExtraDimming(state.extraDimming, state.settingsDialog.levelBeforeSlider);
+    if (dialogShown()) {
+        for (const DialogDisplay& entry : state.settingsDialog.displays) putBack(state, entry);
+        leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
+    }
     closeDialog();
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/colour_temperature.h"
+#include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
 
 namespace {
@@ -19,9 +20,10 @@ constexpr std::array<const char*, 1> sunriseChoices{"日出"};
 static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "the warming note's figure");
 
 // One row per control, in the order of DialogControl, which is also the Tab
-// order. A group of settings is a group box and the rows inside it; the fault
-// text and the buttons come last. Each label comes right before its box, so
-// its mnemonic reaches the box.
+// order: the left column (x 10..370) top to bottom, then the right one (x
+// 380..740), then the fault text and the buttons along the bottom. A group of
+// settings is a group box and the rows inside it. Each label comes right
+// before its box, so its mnemonic reaches the box; no letter is used twice.
 constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {scheduleGroup, groupBox, 10, 8, 360, 318, "定时", black, {}, none},
     {scheduleEnabledBox, checkbox, 22, 30, 320, 20, "按时切换夜间模式(&E)", black, {}, none},
@@ -51,9 +53,21 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {dimmingLabel, label, 22, 362, 60, 20, "调暗(&M)：", black, {}, none},
     {dimmingSlider, slider, 86, 356, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
     {dimmingValue, label, 312, 362, 50, 20, "0%", black, {}, none},
-    {faultText, label, 10, 402, 360, 36, "", red, {}, none},
-    {okButton, button, 204, 444, 80, 26, "确定", black, {}, none},
-    {cancelButton, button, 290, 444, 80, 26, "取消", black, {}, none},
+    // The monitors' backlight rows go below 不调节此显示器 inside this group;
+    // the box for the brightness steps then moves down with the group's end.
+    {displayGroup, groupBox, 380, 8, 360, 128, "显示器", black, {}, none},
+    // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
+    {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
+    {displayChoice, listChoice, 466, 29, 264, 160, "", black, {}, none},
+    {correctionLabel, label, 392, 68, 84, 20, "亮度修正(&C)：", black, {}, none},
+    {correctionSlider, slider, 480, 62, 196, 30, "", black, {},
+     {-strongestCorrection, strongestCorrection, 0, 10, 1}},
+    {correctionValue, label, 682, 68, 50, 20, "0", black, {}, none},
+    {leftAloneBox, checkbox, 392, 100, 336, 20, "不调节此显示器(&A)", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 146, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
+    {faultText, label, 10, 402, 730, 36, "", red, {}, none},
+    {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
+    {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},
 }};
 
 constexpr bool rowsInControlOrder() {
@@ -72,5 +86,5 @@ constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
 
 }  // namespace
 
-const DialogLayout settingsDialogLayout{"设置", 380, 480, dialogRows, okButton, cancelButton};
+const DialogLayout settingsDialogLayout{"设置", 750, 480, dialogRows, okButton, cancelButton};
 const std::span<const SystemMenuItemLayout> systemMenuLayout{systemMenuRows};

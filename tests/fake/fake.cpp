@@ -1,6 +1,7 @@
 #include "tests/fake/fake.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -41,10 +42,17 @@ void record(const std::string& entry) {
 
 namespace {
 
+void removeRunDirectory() {
+    if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+}
+
 }  // namespace
 
 void resetFake() {
-    if (!fake.runDirectory.empty()) std::filesystem::remove_all(fake.runDirectory);
+    removeRunDirectory();
+    // The last test's folder goes when the process ends, so runs leave nothing behind.
+    static const bool removedAtExit = std::atexit(removeRunDirectory) == 0;
+    (void)removedAtExit;
     static int resets = 0;
     std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                    ("brightness-unit-" + std::to_string(getpid()) + "-" + std::to_string(++resets));
@@ -283,6 +291,11 @@ int registerHotkey(NativeHandle owner, int modifiers, int virtualKey) {
     int id = fake.nextHotkeyId++;
     fake.hotkeys.push_back({owner, modifiers, virtualKey, heldElsewhere ? 0 : id});
     return heldElsewhere ? 0 : id;
+}
+
+void unregisterHotkey(NativeHandle owner, int id) {
+    record("unregisterHotkey(" + std::to_string(owner) + "," + std::to_string(id) + ")");
+    std::erase_if(fake.hotkeys, [&](const HotkeyRegistration& hotkey) { return hotkey.owner == owner && hotkey.id == id; });
 }
 
 bool registerAutoStart(const std::string& name, const std::string& executable) {

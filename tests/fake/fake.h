@@ -73,6 +73,7 @@ struct FakeDisplay {
     bool refusesSilently = false;   // a refusal still answers TRUE
     std::vector<GammaRamp> writes;  // every ramp handed to it, taken or not
     ScreenRect area{0, 0, 1920, 1080};  // where it lies on the virtual screen
+    std::string monitorName = "Generic PnP Monitor";
     std::vector<FakeBacklight> backlights;  // its physical monitors; none: nothing to reach
 };
 
@@ -105,6 +106,9 @@ struct FakeDialog {
     bool shown = false;
     std::array<std::string, dialogControlCount> texts{};
     std::array<bool, dialogControlCount> checked{};
+    std::array<bool, dialogControlCount> enabled{};
+    std::array<std::vector<std::string>, dialogControlCount> entries{};  // a list's
+    std::array<int, dialogControlCount> chosen{};                        // a list's chosen entry, -1 for none
     std::optional<DialogControl> focus;
     int opened = 0;
 };
@@ -256,8 +260,10 @@ void sleepFor(std::int64_t milliseconds);
 // What a user does in the settings dialog and the system menu.
 void userChoosesSystemMenuItem(SystemMenuItem item);
 void userTypesInDialog(DialogControl box, const std::string& text);
-void userClicksInDialog(DialogControl control);
-void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved  // a checkbox changes its tick first
+void userClicksInDialog(DialogControl control);  // a checkbox changes its tick first; a disabled control takes no click
+void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved
+// Another entry of a list chosen: raises choiceChanged when it is another.
+void userChoosesInDialog(DialogControl list, int entry);
 // A second monitor, as Windows would name it, right of the first and showing
 // this ramp; not yet among the fake's displays.
 FakeDisplay secondDisplay(const GammaRamp& ramp);

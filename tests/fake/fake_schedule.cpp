@@ -99,6 +99,9 @@ void openDialog(const DialogLayout& layout) {
     for (const DialogControlLayout& row : layout.controls) {
         fake.dialog.texts[dialogIndex(row.control)] = row.text;
         fake.dialog.checked[dialogIndex(row.control)] = false;
+        fake.dialog.enabled[dialogIndex(row.control)] = true;
+        fake.dialog.entries[dialogIndex(row.control)].clear();
+        fake.dialog.chosen[dialogIndex(row.control)] = -1;
     }
     fake.dialog.focus.reset();
 }
@@ -136,6 +139,19 @@ void setDialogSliderPosition(DialogControl slider, int position) {
     fake.dialog.texts[dialogIndex(slider)] = std::to_string(position);
 }
 
+void setDialogChoices(DialogControl list, const std::vector<std::string>& entries) {
+    fake.dialog.entries[dialogIndex(list)] = entries;
+    fake.dialog.chosen[dialogIndex(list)] = entries.empty() ? -1 : 0;
+}
+
+int getDialogChoice(DialogControl list) {
+    return fake.dialog.chosen[dialogIndex(list)];
+}
+
+void setDialogEnabled(DialogControl control, bool enabled) {
+    fake.dialog.enabled[dialogIndex(control)] = enabled;
+}
+
 void focusDialogControl(DialogControl control) {
     fake.dialog.focus = control;
 }
@@ -154,13 +170,20 @@ void userTypesInDialog(DialogControl box, const std::string& text) {
 }
 
 void userMovesDialogSlider(DialogControl slider, int position) {
-    if (!fake.dialog.shown || getDialogSliderPosition(slider) == position) return;
+    if (!fake.dialog.shown || !fake.dialog.enabled[dialogIndex(slider)] || getDialogSliderPosition(slider) == position)
+        return;
     setDialogSliderPosition(slider, position);
     raiseEvent(sourceOf(slider), Event::positionChanged, 0);
 }
 
+void userChoosesInDialog(DialogControl list, int entry) {
+    if (!fake.dialog.shown || fake.dialog.chosen[dialogIndex(list)] == entry) return;
+    fake.dialog.chosen[dialogIndex(list)] = entry;
+    raiseEvent(sourceOf(list), Event::choiceChanged, 0);
+}
+
 void userClicksInDialog(DialogControl control) {
-    if (!fake.dialog.shown) return;
+    if (!fake.dialog.shown || !fake.dialog.enabled[dialogIndex(control)]) return;
     if (settingsDialogLayout.of(control).kind == DialogControlKind::checkbox)
         fake.dialog.checked[dialogIndex(control)] = !fake.dialog.checked[dialogIndex(control)];
     raiseEvent(sourceOf(control), Event::click);

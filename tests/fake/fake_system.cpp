@@ -75,7 +75,7 @@ std::vector<DisplayDevice> listDisplays() {
     std::vector<DisplayDevice> devices;
     for (std::size_t i = 0; i < fake.displays.size(); ++i) {
         const FakeDisplay& display = fake.displays[i];
-        if (display.connected) devices.push_back({display.key, display.name, i == 0});
+        if (display.connected) devices.push_back({display.key, display.name, i == 0, display.monitorName, display.area});
     }
     return devices;
 }

@@ -106,6 +106,19 @@ std::string iniRead(const std::string& file, const std::string& section, const s
     return value;
 }
 
+std::vector<std::string> iniKeyNames(const std::string& file, const std::string& section) {
+    fake.log.push_back("iniKeyNames(" + section + ")");
+    bool exists = false;
+    std::vector<std::string> lines = fileLines(unixPath(file), exists);
+    Place place = find(lines, section, "");
+    std::vector<std::string> names;
+    if (!place.section) return names;
+    for (std::size_t j = *place.section + 1; j < lines.size() && !sectionName(lines[j]); ++j) {
+        if (std::optional<KeyLine> entry = keyLine(lines[j]); entry && !entry->name.empty()) names.push_back(entry->name);
+    }
+    return names;
+}
+
 bool iniWrite(const std::string& file, const std::string& section, const std::string& key,
               const std::string& value) {
     fake.log.push_back("iniWrite(" + section + "," + key + "," + value + ")");

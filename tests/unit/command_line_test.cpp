@@ -278,8 +278,10 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         ASSERT_EQ(hand({night}), (CommandReply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY2 没有接受新的色彩表\n"}));
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
-                                "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
-                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
+                                "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+                                " number=1 correction=0 left-alone=no\n"
+                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+                                " number=2 correction=0 left-alone=no\n"
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
@@ -288,8 +290,10 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         hand({normal});
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
-                                "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read\n"
-                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=0 red=0 green=0 blue=0 ramp=read\n"
+                                "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read"
+                                " number=1 correction=0 left-alone=no\n"
+                                "display \\\\.\\DISPLAY2 adjusted=refused brightness=0 red=0 green=0 blue=0 ramp=read"
+                                " number=2 correction=0 left-alone=no\n"
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"

@@ -62,6 +62,12 @@ TEST(CommandParser, ReadsEveryCommandInEachForm) {
         {{"/h"}, {help}},
         {{"/?"}, {help}},
         {{"-?"}, {help}},
+        {{"--correction", "2", "-20"}, {correction, {-20, 0, 0}, false, 2, ""}},
+        {{"/Correction", "1", "+50"}, {correction, {50, 0, 0}, false, 1, ""}},
+        {{"--correction", "64", "-50"}, {correction, {-50, 0, 0}, false, 64, ""}},
+        {{"--correction", "\\\\.\\display2", "0"}, {correction, {0, 0, 0}, false, 0, "\\\\.\\display2"}},
+        {{"--leave-alone", "1", "on"}, {leaveAlone, {1, 0, 0}, false, 1, ""}},
+        {{"/LEAVE-ALONE", "\\\\.\\DISPLAY12", "Off"}, {leaveAlone, {0, 0, 0}, false, 0, "\\\\.\\DISPLAY12"}},
     };
     for (const Accepted& accepted : cases) {
         SCOPED_TRACE(::testing::PrintToString(accepted.arguments));
@@ -114,6 +120,22 @@ TEST(CommandParser, NamesEachBadInputInOneLine) {
         {{"--linear"}, "--linear 只能跟在 --restore 后面"},
         {{"--night", "--linear"}, "--linear 只能跟在 --restore 后面"},
         {{"--restore", "--linear", "--linear"}, "多余的参数：--linear"},
+        {{"--correction"}, "--correction 缺少数值：需要 D N"},
+        {{"--correction", "2"}, "--correction 缺少数值：需要 D N"},
+        {{"--correction", "-20"}, "--correction 的显示器 D 应是 --status 显示的编号或设备名：-20"},
+        {{"--correction", "0", "5"}, "--correction 的显示器 D 应是 --status 显示的编号或设备名：0"},
+        {{"--correction", "65", "5"}, "--correction 的显示器 D 应是 --status 显示的编号或设备名：65"},
+        {{"--correction", "DISPLAY2", "5"}, "--correction 的显示器 D 应是 --status 显示的编号或设备名：DISPLAY2"},
+        {{"--correction", "\\\\.\\", "5"}, "--correction 的显示器 D 应是 --status 显示的编号或设备名：\\\\.\\"},
+        {{"--correction", "\\\\.\\DISPLAY#2", "5"},
+         "--correction 的显示器 D 应是 --status 显示的编号或设备名：\\\\.\\DISPLAY#2"},
+        {{"--correction", "2", "51"}, "--correction 的数值超出范围 -50..50：51"},
+        {{"--correction", "2", "-51"}, "--correction 的数值超出范围 -50..50：-51"},
+        {{"--correction", "--night", "5"}, "--correction 缺少数值：需要 D N"},
+        {{"--correction", "2", "5", "6"}, "多余的参数：6"},
+        {{"--leave-alone", "2"}, "--leave-alone 缺少数值：需要 D on|off"},
+        {{"--leave-alone", "2", "yes"}, "--leave-alone 的值只能是 off 或 on：yes"},
+        {{"--leave-alone", "on", "2"}, "--leave-alone 的显示器 D 应是 --status 显示的编号或设备名：on"},
         {{"--夜间"}, "参数只能用英文字母、数字和符号：--夜间"},
         {{"--night", "é"}, "参数只能用英文字母、数字和符号：é"},
         {{"--night\n--game"}, "参数中有控制字符"},
@@ -139,7 +161,7 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     EXPECT_TRUE(usage.starts_with("用法：brightness.exe [命令]\n"));
     for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--temperature K ", "--load-color ",
                               "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
-                              "（-100..100）", "（各 -50..50）", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
+                              "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }
     const std::string forABox = usageText("brightness.exe", UsageLayout::tabbed);
@@ -262,6 +284,42 @@ TEST(CommandRecord, ARequestThatIsNotExactlyOneOfOursIsRefused) {
     EXPECT_FALSE(decodeRequest(encodeRequest({brightness, {5, 0, 3}}))) << "an unused place not 0";
 }
 
+// A command that names a display goes as the record's second version: the
+// first version's fields, then the number, or the device name as text.
+TEST(CommandRecord, ACommandNamingADisplayComesThroughWithTheDisplay) {
+    const Command commands[] = {
+        {correction, {-50, 0, 0}, false, 1, ""},
+        {correction, {50, 0, 0}, false, highestDisplayNumber, ""},
+        {leaveAlone, {1, 0, 0}, false, 0, "\\\\.\\DISPLAY2"},
+        {leaveAlone, {0, 0, 0}, false, 0, "\\\\.\\" + std::string(longestDeviceName - 4, 'D')},
+    };
+    for (const Command& command : commands) {
+        const std::vector<std::uint8_t> bytes = encodeRequest(command);
+        EXPECT_EQ(bytes.size(), displayRequestSize + command.displayName.size());
+        EXPECT_EQ(decodeRequest(bytes), command) << command.displayName;
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+            EXPECT_FALSE(decodeRequest(std::span(bytes).first(length)).has_value()) << "truncated to " << length;
+    }
+
+    const std::vector<std::uint8_t> byName = encodeRequest({leaveAlone, {1, 0, 0}, false, 0, "\\\\.\\DISPLAY2"});
+    auto changed = [&](auto change) {
+        std::vector<std::uint8_t> bytes = byName;
+        change(bytes);
+        return decodeRequest(bytes);
+    };
+    EXPECT_FALSE(changed([](auto& b) { b.push_back('3'); })) << "longer than its length says";
+    EXPECT_FALSE(changed([](auto& b) { b[4] = 1; })) << "a display in the first version";
+    EXPECT_FALSE(changed([](auto& b) { b[20] = 1; })) << "a number and a name";
+    EXPECT_FALSE(changed([](auto& b) { b[26] = '/'; })) << "not a device name";
+    EXPECT_FALSE(changed([](auto& b) { b.back() = '#'; })) << "not a device name";
+    EXPECT_FALSE(changed([](auto& b) { b[6] = static_cast<std::uint8_t>(CommandKind::night); }))
+        << "a command that names no display";
+    EXPECT_FALSE(decodeRequest(encodeRequest({correction, {5, 0, 0}}))) << "no display named";
+    EXPECT_FALSE(decodeRequest(encodeRequest({correction, {5, 0, 0}, false, highestDisplayNumber + 1, ""})));
+    EXPECT_FALSE(decodeRequest(encodeRequest({correction, {51, 0, 0}, false, 1, ""})));
+    EXPECT_FALSE(decodeRequest(encodeRequest({night, {}, false, 1, ""}))) << "a display where none is taken";
+}
+
 TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
     const CommandReply reply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的色彩表\n"};
     const std::vector<std::uint8_t> bytes = encodeReply(reply);
@@ -288,18 +346,21 @@ TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
 
 TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     ProgramStatus status;
-    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true},
-                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true},
-                       {"", DisplayAdjustment::no, 0, {}, false}};
+    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true, 1, 0, false},
+                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true, 2, -20, false},
+                       {"", DisplayAdjustment::no, 0, {}, false, 3, 0, true}};
     status.savedColour = {10, -20, 5};
     status.loadsSavedColour = true;
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
     status.colourTemperature = 3400;
     EXPECT_EQ(formatStatus(status),
-              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
-              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read\n"
-              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable\n"
+              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+              " number=1 correction=0 left-alone=no\n"
+              "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+              " number=2 correction=-20 left-alone=no\n"
+              "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable"
+              " number=3 correction=0 left-alone=yes\n"
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n"

@@ -398,6 +398,23 @@ TEST_P(CancelAfterALevelFromElsewhere, LeavesThatLevelOnTheScreen) {
     }
 }
 
+// OK the same: the slider still shows its own older level, which OK neither
+// shows again nor stores over the one set from elsewhere.
+TEST_P(CancelAfterALevelFromElsewhere, AndOkLeavesThatLevelStored) {
+    const LevelFromElsewhere& row = GetParam();
+    row.before();
+    open();
+    userMovesDialogSlider(dimmingSlider, row.sliderLevel);
+    row.elsewhere();
+    const std::string storedBefore = iniRead(settingsPath(), "Extra dimming", "Level");
+    userClicksInDialog(okButton);
+
+    EXPECT_FALSE(fake.dialog.shown);
+    EXPECT_EQ(programState().extraDimming.level, row.levelAfter);
+    EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), storedBefore);
+    if (row.levelAfter == 0) EXPECT_TRUE(fake.overlays.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(, CancelAfterALevelFromElsewhere, ::testing::Values(
     LevelFromElsewhere{"AltF9AtTheSlidersLevel", storedLevel40, 0, pressAltF9, 0},
     LevelFromElsewhere{"AltF9ElsewhereThanTheSlider", storedLevel40, 60, pressAltF9, 0},

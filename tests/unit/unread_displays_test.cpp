@@ -82,10 +82,10 @@ TEST_P(ADisplayUnreadableAtStart, IsReadAtTheNextEventAndItsLeftoverIsPutBack) {
 
     run([&] {
         EXPECT_TRUE(late().writes.empty()) << "never written before its own ramp is read";
-        const std::string line = late().name + " adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable\n";
+        const std::string line = late().name + " adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable number=";
         if (setup().late == 0) {
             EXPECT_NE(statusText().find("display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 "
-                                        "ramp=unreadable\n"),
+                                        "ramp=unreadable number=1 "),
                       std::string::npos)
                 << statusText();
         } else {
@@ -103,7 +103,7 @@ TEST_P(ADisplayUnreadableAtStart, IsReadAtTheNextEventAndItsLeftoverIsPutBack) {
         EXPECT_EQ(display->original, calibrated) << "the leftover is not taken for its own ramp";
         EXPECT_EQ(late().ramp, computeRamp(calibrated, programState().displays.offsets));
         EXPECT_NE(statusText().find(late().name + " adjusted="), std::string::npos);
-        EXPECT_NE(statusText().find("ramp=read\n"), std::string::npos) << statusText();
+        EXPECT_NE(statusText().find("ramp=read number="), std::string::npos) << statusText();
         EXPECT_EQ(statusText().find("ramp=unreadable"), std::string::npos) << statusText();
 
         userClicks(nightButton);

@@ -50,7 +50,8 @@ const wchar_t* windowClassOf(DialogControlKind kind) {
     case DialogControlKind::button: return WC_BUTTONW;
     case DialogControlKind::label: return WC_STATICW;
     case DialogControlKind::editBox: return WC_EDITW;
-    case DialogControlKind::choiceBox: return WC_COMBOBOXW;
+    case DialogControlKind::choiceBox:
+    case DialogControlKind::listChoice: return WC_COMBOBOXW;
     case DialogControlKind::slider: return TRACKBAR_CLASSW;
     }
     return WC_STATICW;
@@ -66,6 +67,7 @@ DWORD styleOf(const DialogControlLayout& row) {
     case DialogControlKind::checkbox: return focusable | BS_AUTOCHECKBOX;
     case DialogControlKind::editBox: return focusable | ES_AUTOHSCROLL;
     case DialogControlKind::choiceBox: return focusable | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+    case DialogControlKind::listChoice: return focusable | CBS_DROPDOWNLIST | WS_VSCROLL;
     case DialogControlKind::slider: return focusable | TBS_HORZ | TBS_NOTICKS | TBS_BOTH;
     case DialogControlKind::button:
         return focusable | (row.control == dialogLayout->acceptButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -148,6 +150,8 @@ LRESULT CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         std::optional<DialogControl> control = dialogControlOf(id);
         if (control && HIWORD(wParam) == BN_CLICKED && reportsClicks(*control)) reportClick(*control);
+        if (control && HIWORD(wParam) == CBN_SELCHANGE && dialogLayout->of(*control).kind == DialogControlKind::listChoice)
+            report(sourceOf(*control), Event::choiceChanged);
         return 0;
     }
     case WM_CLOSE:
@@ -291,6 +295,24 @@ void setDialogSliderPosition(DialogControl slider, int position) {
     SendMessageW(window, TBM_SETPOS, TRUE, position);
     reportedPositions[static_cast<std::size_t>(indexOf(slider))] =
         static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0));
+}
+
+void setDialogChoices(DialogControl list, const std::vector<std::string>& entries) {
+    HWND window = windowOf(list);
+    if (!window) return;
+    SendMessageW(window, CB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : entries)
+        SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry).c_str()));
+    SendMessageW(window, CB_SETCURSEL, 0, 0);
+}
+
+int getDialogChoice(DialogControl list) {
+    HWND window = windowOf(list);
+    return window ? static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+void setDialogEnabled(DialogControl control, bool enabled) {
+    if (HWND window = windowOf(control)) EnableWindow(window, enabled ? TRUE : FALSE);
 }
 
 void focusDialogControl(DialogControl control) {

@@ -16,12 +16,16 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
     DisplayDevice device;
     device.name = narrow(info.szDevice);
     device.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+    // The process is per-monitor aware: physical pixels, as the overlays use.
+    device.area = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
     // \\.\DISPLAYn numbers change between boots and plug events; the monitor's
-    // device interface name does not.
-    DISPLAY_DEVICEW adapter{};
-    adapter.cb = sizeof adapter;
-    if (EnumDisplayDevicesW(info.szDevice, 0, &adapter, EDD_GET_DEVICE_INTERFACE_NAME))
-        device.key = narrow(adapter.DeviceID);
+    // device interface name does not. The same answer names the monitor.
+    DISPLAY_DEVICEW monitorDevice{};
+    monitorDevice.cb = sizeof monitorDevice;
+    if (EnumDisplayDevicesW(info.szDevice, 0, &monitorDevice, EDD_GET_DEVICE_INTERFACE_NAME)) {
+        device.key = narrow(monitorDevice.DeviceID);
+        device.monitorName = narrow(monitorDevice.DeviceString);
+    }
     reinterpret_cast<std::vector<DisplayDevice>*>(found)->push_back(device);
     return TRUE;
 }

@@ -45,6 +45,10 @@ int registerHotkey(NativeHandle owner, int modifiers, int virtualKey) {
     return RegisterHotKey(reinterpret_cast<HWND>(owner), id, winModifiers, static_cast<UINT>(virtualKey)) ? id : 0;
 }
 
+void unregisterHotkey(NativeHandle owner, int id) {
+    UnregisterHotKey(reinterpret_cast<HWND>(owner), id);
+}
+
 bool registerAutoStart(const std::string& name, const std::string& executablePath) {
     HKEY opened = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, runKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=

@@ -57,7 +57,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.output,
-              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read\r\n"
+              "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
+              " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"
@@ -77,7 +78,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(run.output,
-              "display \\\\.\\DISPLAY1 adjusted=refused brightness=-30 red=10 green=-10 blue=0 ramp=read\r\n"
+              "display \\\\.\\DISPLAY1 adjusted=refused brightness=-30 red=10 green=-10 blue=0 ramp=read"
+              " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"

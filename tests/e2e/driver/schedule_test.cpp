@@ -272,6 +272,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'F', DialogControl::fadeMinutesBox}, {L'D', DialogControl::nightDimmingBox},
         {L'K', DialogControl::nightTemperatureBox}, {L'I', DialogControl::nightBacklightBox},
         {L'M', DialogControl::dimmingSlider},
+        {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
+        {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
         {L'E', DialogControl::scheduleEnabledBox},
     };
     for (const Mnemonic& mnemonic : mnemonics) {
@@ -279,6 +281,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         EXPECT_TRUE(hasFocus(dialogItem(dialog, mnemonic.field))) << "Alt+" << static_cast<char>(mnemonic.letter);
     }
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::scheduleEnabledBox))) << "Alt+E ticks the box";
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::leftAloneBox))) << "Alt+A ticks the box";
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::brightnessStepsBox))) << "Alt+H ticks the box";
     takeScreenshot("settings_dialog_mnemonics");
 
     // The table holds every letter the dialog underlines.
@@ -296,9 +300,10 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
         DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
         DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox, DialogControl::dimmingSlider,
-        DialogControl::okButton,
-        DialogControl::cancelButton,
-        DialogControl::scheduleEnabledBox,
+        DialogControl::displayChoice,
+        // the correction slider is greyed while the display is left alone (Alt+A above)
+        DialogControl::leftAloneBox,   DialogControl::brightnessStepsBox, DialogControl::okButton,
+        DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);

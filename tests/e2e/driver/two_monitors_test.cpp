@@ -105,7 +105,7 @@ TEST_F(TwoMonitors, EveryAdjustmentOfASessionReachesTheScreen) {
     EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, half, half, half)), displayTolerance) << status();
     const std::string shown = status();
     std::size_t read = 0;
-    for (std::size_t at = shown.find(" ramp=read\r\n"); at != std::string::npos; at = shown.find(" ramp=read\r\n", at + 1))
+    for (std::size_t at = shown.find(" ramp=read "); at != std::string::npos; at = shown.find(" ramp=read ", at + 1))
         ++read;
     EXPECT_EQ(read, 2u) << "both monitors' own ramps were read\n" << shown;
     closeApp();
