@@ -2,6 +2,7 @@
 // A command carried out in the running program, by the same handlers as the
 // window's buttons, sliders and menu: the sliders, captions, markers, saved
 // colour and tray all follow, and it counts as the user's own change.
+#include "backlight/backlights.h"
 #include "command_line/commands.h"
 #include "command_line/record.h"
 #include "controller/adjustment_state.h"
@@ -18,6 +19,7 @@ struct CommandTarget {
     ExtraDimming& extraDimming;
     ScheduleState& schedule;
     SettingsNotice& settingsNotice;
+    Backlights& backlights;
     void (*showWindow)();   // as 显示, and to the front
     void (*hideWindow)();   // into the tray, as minimising does
     void (*closeWindow)();  // as the window's close button (the screen may be back already)

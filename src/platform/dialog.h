@@ -25,12 +25,13 @@ enum class DialogControl : std::uint8_t {
     fadeMinutesLabel, fadeMinutesBox, fadeMinutesNote,
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
+    nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 36;
+inline constexpr int dialogControlCount = 39;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

@@ -5,8 +5,8 @@
 #include "shell/tray.h"
 
 CommandTarget commandTargetOf(ProgramState& state) {
-    return {state.adjustment, state.displays,   state.extraDimming, state.schedule, state.settingsNotice,
-            onShowRequested,  hideToTray,       exitApplication};
+    return {state.adjustment, state.displays, state.extraDimming, state.schedule, state.settingsNotice,
+            state.backlights, onShowRequested,  hideToTray,         exitApplication};
 }
 
 void onCommandReceived(ProgramState& state) {
