@@ -13,8 +13,7 @@ using enum BacklightStatus;
 // A level kept in Save.ini: plain decimal digits, no more than a VCP value
 // holds. Anything else is no level at all: a damaged entry must never send a
 // monitor to 0.
-std::optional<int> keptOriginal(const std::string& displayKey, int monitor) {
-    const std::string text = readOriginalBacklight(displayKey, monitor);
+std::optional<int> keptLevel(const std::string& text) {
     if (text.empty() || text.size() > 5) return std::nullopt;
     int level = 0;
     for (char digit : text) {
@@ -23,6 +22,30 @@ std::optional<int> keptOriginal(const std::string& displayKey, int monitor) {
     }
     if (level > 0xFFFF) return std::nullopt;
     return level;
+}
+
+std::optional<int> keptOriginal(const std::string& displayKey, int monitor) {
+    return keptLevel(readOriginalBacklight(displayKey, monitor));
+}
+
+std::optional<int> keptDayLevel(const std::string& displayKey, int monitor) {
+    return keptLevel(readDayBacklight(displayKey, monitor));
+}
+
+std::vector<BacklightTakenByNight>::iterator takenByNight(Backlights& backlights, const std::string& displayKey,
+                                                          int monitor) {
+    return std::find_if(backlights.takenByNight.begin(), backlights.takenByNight.end(),
+                        [&](const BacklightTakenByNight& taken) {
+                            return taken.displayKey == displayKey && taken.monitor == monitor;
+                        });
+}
+
+// The night lets go of a monitor: a change by hand, or the way back to its
+// own level, decides it from now on.
+void releaseFromNight(Backlights& backlights, const std::string& displayKey, int monitor) {
+    const auto taken = takenByNight(backlights, displayKey, monitor);
+    if (taken != backlights.takenByNight.end()) backlights.takenByNight.erase(taken);
+    if (!readDayBacklight(displayKey, monitor).empty()) writeDayBacklight(displayKey, monitor, "");
 }
 
 // It answered last time it was asked: it takes calls.
@@ -59,7 +82,8 @@ void keepOriginal(const BacklightDisplay& display, BacklightMonitor& monitor) {
     if (!monitor.originalKept) logNotice("the backlight's own level could not be kept in Save.ini: " + display.device.name);
 }
 
-void askRestore(const BacklightDisplay& display, BacklightMonitor& monitor) {
+void askRestore(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor) {
+    releaseFromNight(backlights, display.key, monitor.index);
     if (monitor.status == noDdcCi || monitor.status == noAnswer) return;
     if (const std::optional<int> kept = keptOriginal(display.key, monitor.index)) {
         monitor.wanted = BacklightLevelAsked{*kept, true};
@@ -94,7 +118,52 @@ void serve(Backlights& backlights, BacklightDisplay& display) {
     }
 }
 
-void onFound(BacklightDisplay& display, const BacklightAnswer& answer) {
+// The level a monitor's share of the night's way comes to, rounded.
+int nightLevel(int dayLevel, int nightLevelUnits, int share) {
+    const int way = nightLevelUnits - dayLevel;
+    const int half = nightBacklightWholeWay / 2;
+    return dayLevel + (way * share + (way < 0 ? -half : half)) / nightBacklightWholeWay;
+}
+
+// What the night asks of one monitor that answers, when it asks anything;
+// whether it asked.
+bool followNight(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor) {
+    if (!backlights.night || !answers(monitor)) return false;
+    const NightBacklight night = *backlights.night;
+    auto taken = takenByNight(backlights, display.key, monitor.index);
+    if (taken == backlights.takenByNight.end()) {
+        // Taken by an earlier run's night that could not give it back (closed or
+        // killed at night): the level it showed then is its own, not this one.
+        std::optional<int> dayLevel = keptDayLevel(display.key, monitor.index);
+        if (!dayLevel && night.share == 0) return false;  // the day asks nothing of a monitor the night never took
+        if (!dayLevel) {
+            dayLevel = monitor.level;
+            if (!writeDayBacklight(display.key, monitor.index, std::to_string(*dayLevel)))
+                logNotice("the backlight's level by day could not be kept in Save.ini: " + display.device.name);
+        }
+        backlights.takenByNight.push_back({display.key, monitor.index, std::min(*dayLevel, monitor.maximum), {}});
+        taken = backlights.takenByNight.end() - 1;
+    }
+    if (night.share == 0) {
+        // Its own level back; the record of it goes once it reads back.
+        const std::optional<int> original = keptOriginal(display.key, monitor.index);
+        monitor.wanted = BacklightLevelAsked{taken->dayLevel, original == taken->dayLevel, true};
+        monitor.restore = BacklightRestore::none;
+        backlights.takenByNight.erase(taken);
+        return true;
+    }
+    const int level =
+        nightLevel(taken->dayLevel, backlightUnits(night.percent, monitor.maximum), night.share);
+    // Already there (left so by an earlier run's night): nothing to send.
+    if (!taken->lastAsked && !monitor.wanted && monitor.level == level) taken->lastAsked = level;
+    if (taken->lastAsked == level) return false;
+    taken->lastAsked = level;
+    monitor.wanted = BacklightLevelAsked{level, false, false};
+    monitor.restore = BacklightRestore::none;
+    return true;
+}
+
+void onFound(Backlights& backlights, BacklightDisplay& display, const BacklightAnswer& answer) {
     if (answer.outcome == BacklightOutcome::answered && answer.monitors > 0) {
         display.status = available;
         display.monitors.clear();
@@ -102,7 +171,7 @@ void onFound(BacklightDisplay& display, const BacklightAnswer& answer) {
         for (std::size_t index = 0; index < display.monitors.size(); ++index)
             display.monitors[index].index = static_cast<int>(index);
         if (display.restoreAsked) {
-            for (BacklightMonitor& monitor : display.monitors) askRestore(display, monitor);
+            for (BacklightMonitor& monitor : display.monitors) askRestore(backlights, display, monitor);
             display.restoreAsked = false;
             display.askedPercent.reset();
         }
@@ -111,13 +180,21 @@ void onFound(BacklightDisplay& display, const BacklightAnswer& answer) {
     }
 }
 
-void onRead(BacklightDisplay& display, BacklightMonitor& monitor, const BacklightAnswer& answer) {
+void onRead(Backlights& backlights, BacklightDisplay& display, BacklightMonitor& monitor, const BacklightAnswer& answer) {
     if (answer.outcome == BacklightOutcome::answered && answer.maximum > 0) {
         monitor.status = available;
         monitor.maximum = answer.maximum;
         monitor.level = std::clamp(answer.level, 0, answer.maximum);
+        // Read again after a display change: a monitor that lost the night's
+        // level (switched off and on) is asked for it again.
+        const auto taken = takenByNight(backlights, display.key, monitor.index);
+        if (taken != backlights.takenByNight.end() && taken->lastAsked &&
+            !sameBacklightLevel(monitor.level, *taken->lastAsked))
+            taken->lastAsked.reset();
         if (display.askedPercent && !monitor.wanted)
             monitor.wanted = BacklightLevelAsked{backlightUnits(*display.askedPercent, monitor.maximum), false};
+        else if (!monitor.wanted)
+            followNight(backlights, display, monitor);
     } else {
         monitor.status = answer.outcome == BacklightOutcome::noAnswer ? noAnswer : noDdcCi;
     }
@@ -126,8 +203,8 @@ void onRead(BacklightDisplay& display, BacklightMonitor& monitor, const Backligh
     if (!anyLooking) display.askedPercent.reset();
 }
 
-void onSet(const BacklightDisplay& display, BacklightMonitor& monitor, const BacklightAnswer& answer,
-           const BacklightLevelAsked& asked) {
+void onSet(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor,
+           const BacklightAnswer& answer, const BacklightLevelAsked& asked) {
     if (answer.outcome == BacklightOutcome::answered && answer.maximum > 0) {
         monitor.maximum = answer.maximum;
         monitor.level = std::clamp(answer.level, 0, answer.maximum);
@@ -138,6 +215,10 @@ void onSet(const BacklightDisplay& display, BacklightMonitor& monitor, const Bac
             // Back at its own level: the next change is a first change again.
             if (taken && writeOriginalBacklight(display.key, monitor.index, "")) monitor.originalKept = false;
         }
+        // Back at its day level, unless the night took it again meanwhile.
+        if (asked.givesDayLevelBack && taken &&
+            takenByNight(backlights, display.key, monitor.index) == backlights.takenByNight.end())
+            writeDayBacklight(display.key, monitor.index, "");
     } else {
         monitor.status = answer.outcome == BacklightOutcome::noAnswer ? noAnswer : noDdcCi;
     }
@@ -160,7 +241,7 @@ void take(Backlights& backlights, const BacklightAnswer& answer) {
             send(backlights, display, BacklightCall::find, 0, {}, call.attempt + 1);
             return;
         }
-        onFound(display, answer);
+        onFound(backlights, display, answer);
         break;
     case BacklightCall::read:
         if (!monitor) break;
@@ -168,7 +249,7 @@ void take(Backlights& backlights, const BacklightAnswer& answer) {
             send(backlights, display, BacklightCall::read, call.monitor, {}, call.attempt + 1);
             return;
         }
-        onRead(display, *monitor, answer);
+        onRead(backlights, display, *monitor, answer);
         break;
     case BacklightCall::set:
         if (!monitor) break;
@@ -177,7 +258,7 @@ void take(Backlights& backlights, const BacklightAnswer& answer) {
             send(backlights, display, BacklightCall::set, call.monitor, call.asked, call.attempt + 1);
             return;
         }
-        if (!tryAgain) onSet(display, *monitor, answer, call.asked);
+        if (!tryAgain) onSet(backlights, display, *monitor, answer, call.asked);
         break;
     }
     serve(backlights, display);
@@ -211,6 +292,29 @@ void giveUpOnOverdueCalls(Backlights& backlights) {
 bool anyOnItsWay(const Backlights& backlights) {
     return std::any_of(backlights.displays.begin(), backlights.displays.end(),
                        [](const BacklightDisplay& display) { return display.call.ticket != 0; });
+}
+
+// A level on its way back to a monitor's own, or to be once its monitors are found.
+bool restoreOnItsWay(const Backlights& backlights) {
+    return std::any_of(backlights.displays.begin(), backlights.displays.end(), [](const BacklightDisplay& display) {
+        return display.call.ticket != 0 &&
+               (display.restoreAsked ||
+                std::any_of(display.monitors.begin(), display.monitors.end(), [](const BacklightMonitor& monitor) {
+                    return monitor.restore == BacklightRestore::asked;
+                }));
+    });
+}
+
+// The answers as they come, without a window, until nothing is on its way
+// that the caller waits for, or its time is up.
+void waitForAnswers(Backlights& backlights, std::uint64_t end, bool (*waitsFor)(const Backlights&)) {
+    while (waitsFor(backlights)) {
+        const std::uint64_t now = monotonicMilliseconds();
+        if (now >= end) break;
+        for (const BacklightAnswer& answer : waitForBacklightAnswers(static_cast<unsigned>(end - now)))
+            take(backlights, answer);
+        giveUpOnOverdueCalls(backlights);
+    }
 }
 
 void startFinding(Backlights& backlights, bool restoreAsked) {
@@ -265,6 +369,7 @@ void onBacklightsAnswered(Backlights& backlights) {
 void askBacklight(Backlights& backlights, const std::string& displayKey, int percent) {
     giveUpOnOverdueCalls(backlights);
     percent = std::clamp(percent, 0, 100);
+    backlights.night.reset();
     for (BacklightDisplay& display : backlights.displays) {
         if (display.key != displayKey) continue;
         display.lastChange = ++backlights.changes;
@@ -272,6 +377,7 @@ void askBacklight(Backlights& backlights, const std::string& displayKey, int per
         if (display.status != available) continue;
         bool anyLooking = false;
         for (BacklightMonitor& monitor : display.monitors) {
+            releaseFromNight(backlights, display.key, monitor.index);
             if (answers(monitor)) {
                 monitor.wanted = BacklightLevelAsked{backlightUnits(percent, monitor.maximum), false};
                 monitor.restore = BacklightRestore::none;
@@ -286,14 +392,52 @@ void askBacklight(Backlights& backlights, const std::string& displayKey, int per
 
 void restoreBacklights(Backlights& backlights) {
     giveUpOnOverdueCalls(backlights);
+    backlights.night.reset();
+    while (!backlights.takenByNight.empty()) {
+        const BacklightTakenByNight taken = backlights.takenByNight.back();
+        releaseFromNight(backlights, taken.displayKey, taken.monitor);
+    }
     for (BacklightDisplay& display : backlights.displays) {
         display.lastChange = ++backlights.changes;
         if (display.status == looking) display.restoreAsked = true;
         if (display.status != available) continue;
         display.askedPercent.reset();
-        for (BacklightMonitor& monitor : display.monitors) askRestore(display, monitor);
+        for (BacklightMonitor& monitor : display.monitors) askRestore(backlights, display, monitor);
         serve(backlights, display);
     }
+}
+
+void showNightBacklight(Backlights& backlights, NightBacklight night) {
+    giveUpOnOverdueCalls(backlights);
+    night.percent = std::clamp(night.percent, 0, 100);
+    night.share = std::clamp(night.share, 0, nightBacklightWholeWay);
+    // The night's level changed: every monitor is asked afresh.
+    if (backlights.night && backlights.night->percent != night.percent) {
+        for (BacklightTakenByNight& taken : backlights.takenByNight) taken.lastAsked.reset();
+    }
+    backlights.night = night;
+    for (BacklightDisplay& display : backlights.displays) {
+        if (display.status != available) continue;
+        bool asked = false;
+        for (BacklightMonitor& monitor : display.monitors) asked = followNight(backlights, display, monitor) || asked;
+        // The schedule's level is newer than the settings dialog's: Cancel leaves it.
+        if (asked) display.lastChange = ++backlights.changes;
+        serve(backlights, display);
+    }
+}
+
+int nightBacklightShare(const Backlights& backlights) {
+    return backlights.night ? backlights.night->share : 0;
+}
+
+void leaveBacklightsAlone(Backlights& backlights) {
+    backlights.night.reset();
+}
+
+void finishBacklightRestores(Backlights& backlights, unsigned milliseconds) {
+    // Answers that came while the window was still there first.
+    for (const BacklightAnswer& answer : takeBacklightAnswers()) take(backlights, answer);
+    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, restoreOnItsWay);
 }
 
 DisplayBacklight backlightOf(const Backlights& backlights, const std::string& displayKey) {
@@ -326,13 +470,7 @@ std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds) {
     backlights.readsEveryMonitor = false;
     const std::uint64_t end = monotonicMilliseconds() + milliseconds;
     startFinding(backlights, true);
-    while (anyOnItsWay(backlights)) {
-        const std::uint64_t now = monotonicMilliseconds();
-        if (now >= end) break;
-        for (const BacklightAnswer& answer : waitForBacklightAnswers(static_cast<unsigned>(end - now)))
-            take(backlights, answer);
-        giveUpOnOverdueCalls(backlights);
-    }
+    waitForAnswers(backlights, end, anyOnItsWay);
     using Result = BacklightRestored::Result;
     std::vector<BacklightRestored> restored;
     for (const BacklightDisplay& display : backlights.displays) {

@@ -41,6 +41,7 @@ enum class BacklightStatus : std::uint8_t {
 struct BacklightLevelAsked {
     int level = 0;
     bool restoresOriginal = false;  // the level kept from before the program's first change
+    bool givesDayLevelBack = false;  // the level the night took it from (Backlight by day)
 };
 
 // What putting a monitor's own level back came to.
@@ -78,10 +79,34 @@ struct BacklightDisplay {
     std::uint64_t lastChange = 0;     // Backlights::changes at its latest level asked or put back
 };
 
+// The schedule's night as it stands: how far it has taken the backlights, in
+// thousandths of the way from each monitor's own level (0, the day) to the
+// night's level (nightBacklightWholeWay), so every monitor moves the same
+// share of its own way at each step of a fade.
+inline constexpr int nightBacklightWholeWay = 1000;
+struct NightBacklight {
+    int percent = 0;  // the night's level
+    int share = 0;    // 0..nightBacklightWholeWay
+    friend bool operator==(const NightBacklight&, const NightBacklight&) = default;
+};
+
+// A monitor the night has taken, and the level it goes back to by day, in its
+// own units. Kept apart from the displays, which a display change lists anew.
+struct BacklightTakenByNight {
+    std::string displayKey;
+    int monitor = 0;
+    int dayLevel = 0;
+    std::optional<int> lastAsked;  // the night's last level for it, not asked again
+};
+
 struct Backlights {
     std::vector<BacklightDisplay> displays;
     int nextTicket = 1;
     bool readsEveryMonitor = true;  // off for a restore alone, which needs no reads
+    // None: the schedule leaves the backlights alone (off, or a change by hand
+    // since it last spoke). A monitor read meanwhile gets what it says.
+    std::optional<NightBacklight> night;
+    std::vector<BacklightTakenByNight> takenByNight;
     // Counts every level asked of a display or put back, whoever asked: a
     // display's lastChange tells whether anyone else has changed it since.
     std::uint64_t changes = 0;
@@ -108,8 +133,32 @@ void onBacklightsAnswered(Backlights& backlights);
 // level is kept there already (from a run that was killed).
 void askBacklight(Backlights& backlights, const std::string& displayKey, int percent);
 // Every monitor with a level kept in Save.ini gets it back; once the level
-// read back shows it took it, the kept level is cleared.
+// read back shows it took it, the kept level is cleared. The night lets go of
+// every monitor: a change by hand holds until the schedule speaks again.
 void restoreBacklights(Backlights& backlights);
+
+// The schedule's night at a step of its fade. Every monitor that answers goes
+// the night's share of the way from its day level to the night's level; the
+// first time the night takes a monitor its day level is the level it has then
+// (or, when an earlier run's night took it and could not give it back, the
+// level kept in Save.ini's [Backlight by day]), kept there until it is back.
+// At share 0 every monitor taken gets its day level back. A monitor whose
+// level would not change is not asked again; a monitor read later (after a
+// display change) gets the same.
+void showNightBacklight(Backlights& backlights, NightBacklight night);
+// How far the night has taken the backlights: 0 when it leaves them alone.
+int nightBacklightShare(const Backlights& backlights);
+// The schedule is off: the backlights stay where they are, as the ramp does,
+// and a monitor read from now on is asked nothing. The next night takes them
+// from there; a change by hand lets go of them.
+void leaveBacklightsAlone(Backlights& backlights);
+
+// At the end of a run: levels being put back (Normal just before a close,
+// --restore to a running program) are given at most this long to reach their
+// monitors, with the window gone; nothing else is waited for, so a monitor
+// that hangs holds the close no longer than this.
+inline constexpr unsigned backlightRestoreAtCloseMilliseconds = 3000;
+void finishBacklightRestores(Backlights& backlights, unsigned milliseconds);
 
 // A display's backlight as the user sees it: the first of its monitors that
 // answers, else why none does.

@@ -154,13 +154,15 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
     if (setsTheScreen(command.kind)) onUserAdjusted(target.schedule);
     switch (command.kind) {
     case normal:
-        // One command always gives a normal screen: the overlay goes too.
+        // One command always gives a normal screen: the overlay goes too, and
+        // the backlights go back to their own levels.
         setNormalMode(state, displays);
         reportUnsavedSettings(target.settingsNotice, setExtraDimming(target.extraDimming, 0));
+        restoreBacklights(target.backlights);
         return afterWrites(displays, "已切换到正常模式");
     case schedule: {
         const bool on = values[0] == 1;
-        if (setScheduleEnabled(target.schedule, state, displays, target.extraDimming, on))
+        if (setScheduleEnabled(target.schedule, state, displays, target.extraDimming, target.backlights, on))
             return {exitDone, on ? "定时已开启\n" : "定时已关闭\n"};
         if (on && !target.schedule.settings.enabled)
             return {exitFailed, "定时没有开启：日落、日出需要先在“设置”中填写纬度和经度\n"};
@@ -199,8 +201,10 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         return {exitDone, "已隐藏到托盘\n"};
     case restore:
         // The way back to a normal screen: the overlay does not return at the
-        // next start either. Stored now; the overlays go with the windows.
+        // next start either. Stored now; the overlays go with the windows. The
+        // backlights are asked back now and waited for once the window is gone.
         reportUnsavedSettings(target.settingsNotice, storeExtraDimming(target.extraDimming, 0));
+        restoreBacklights(target.backlights);
         [[fallthrough]];
     case closeProgram:
         // The screen is put back before the answer, which says how that went;

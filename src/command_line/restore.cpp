@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "backlight/backlights.h"
 #include "engine/display_context.h"
 #include "engine/displays.h"
 #include "engine/ramp.h"
@@ -152,6 +153,30 @@ void forgetExtraDimming(CommandReply& reply) {
     }
 }
 
+// Every monitor whose own backlight the program changed gets its kept level
+// back. Only such monitors are named: without one, nothing is said.
+constexpr unsigned backlightRestoreAloneMilliseconds = 5000;
+
+void restoreBacklightsAlone(CommandReply& reply) {
+    using Result = BacklightRestored::Result;
+    for (const BacklightRestored& monitor : restoreBacklightsNow(backlightRestoreAloneMilliseconds)) {
+        // A display is mostly one monitor; a second one of it is named by its place.
+        const std::string name = shownName(monitor.displayName) +
+                                 (monitor.monitor > 0 ? "（第 " + std::to_string(monitor.monitor + 1) + " 台显示器）" : "");
+        switch (monitor.result) {
+        case Result::restored: reply.text += name + "：背光已恢复原来的亮度\n"; break;
+        case Result::notTaken:
+            reply.text += name + "：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n";
+            reply.exitCode = exitFailed;
+            break;
+        case Result::noAnswer:
+            reply.text += name + "：没有应答，背光亮度留待下次恢复\n";
+            reply.exitCode = exitFailed;
+            break;
+        }
+    }
+}
+
 CommandReply restoreOnScreen(bool linear) {
     const std::string path = recordLocation();
     const RecordReading reading = readRecord(path, secondsSinceEpoch());
@@ -184,5 +209,6 @@ CommandReply restoreOnScreen(bool linear) {
 CommandReply restoreWithoutProgram(bool linear) {
     CommandReply reply = restoreOnScreen(linear);
     forgetExtraDimming(reply);
+    restoreBacklightsAlone(reply);
     return reply;
 }

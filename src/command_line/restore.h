@@ -8,5 +8,7 @@
 // From the recovery record, each recorded display gets its original back,
 // checked by reading it back; the record goes once every one is back. With no
 // usable record nothing is written, unless linear asks for the default
-// (linear) ramp on every display. Says per display what it did.
+// (linear) ramp on every display. Every monitor whose backlight the program
+// changed gets its kept level back (waiting for the monitors a few seconds at
+// most). Says per display what it did.
 CommandReply restoreWithoutProgram(bool linear);

@@ -13,3 +13,11 @@ std::string readOriginalBacklight(const std::string& displayKey, int monitor) {
 bool writeOriginalBacklight(const std::string& displayKey, int monitor, const std::string& level) {
     return writeSetting(originalBacklightSection, originalBacklightKey(displayKey, monitor), level);
 }
+
+std::string readDayBacklight(const std::string& displayKey, int monitor) {
+    return readSetting(dayBacklightSection, originalBacklightKey(displayKey, monitor));
+}
+
+bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level) {
+    return writeSetting(dayBacklightSection, originalBacklightKey(displayKey, monitor), level);
+}

@@ -1,11 +1,14 @@
 #pragma once
 // Save.ini's [Original backlight] section: for each physical monitor the
-// program changed, the level it had before the first change, as the text
-// stored. What the text means, and when it is written or cleared, is decided
-// by the backlight (backlight/backlights.h).
+// program changed, the level it had before the first change; and its
+// [Backlight by day] section: for each monitor the schedule's night has
+// taken, the level it goes back to by day. Both as the text stored. What the
+// text means, and when it is written or cleared, is decided by the backlight
+// (backlight/backlights.h).
 #include <string>
 
 inline constexpr const char* originalBacklightSection = "Original backlight";
+inline constexpr const char* dayBacklightSection = "Backlight by day";
 
 // A monitor's key: its display's stable key, a blank, and its index among the
 // display's physical monitors (a display's key holds no blank).
@@ -15,3 +18,7 @@ std::string originalBacklightKey(const std::string& displayKey, int monitor);
 std::string readOriginalBacklight(const std::string& displayKey, int monitor);
 // An empty text clears the key.
 bool writeOriginalBacklight(const std::string& displayKey, int monitor, const std::string& level);
+
+// The same for [Backlight by day].
+std::string readDayBacklight(const std::string& displayKey, int monitor);
+bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level);

@@ -12,6 +12,7 @@ StoredSchedule readStoredSchedule() {
     stored.fadeMinutes = readSetting(scheduleSection, fadeMinutesKey);
     stored.nightDimming = readSetting(scheduleSection, nightDimmingKey);
     stored.nightTemperature = readSetting(scheduleSection, nightTemperatureKey);
+    stored.nightBacklight = readSetting(scheduleSection, nightBacklightKey);
     return stored;
 }
 
@@ -24,6 +25,7 @@ bool writeStoredSchedule(const StoredSchedule& stored) {
     all = writeSetting(scheduleSection, fadeMinutesKey, stored.fadeMinutes) && all;
     all = writeSetting(scheduleSection, nightDimmingKey, stored.nightDimming) && all;
     all = writeSetting(scheduleSection, nightTemperatureKey, stored.nightTemperature) && all;
+    all = writeSetting(scheduleSection, nightBacklightKey, stored.nightBacklight) && all;
     return all;
 }
 

@@ -12,10 +12,12 @@ inline constexpr const char* longitudeKey = "Longitude";
 inline constexpr const char* fadeMinutesKey = "Fade minutes";
 inline constexpr const char* nightDimmingKey = "Night dimming";
 inline constexpr const char* nightTemperatureKey = "Night temperature";
+inline constexpr const char* nightBacklightKey = "Night backlight";
 
 struct StoredSchedule {
     std::string enabled, nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming;
     std::string nightTemperature = {};  // added later: empty (no warming) where only the others are given
+    std::string nightBacklight = {};    // added later: empty (the backlights left alone)
 };
 
 StoredSchedule readStoredSchedule();

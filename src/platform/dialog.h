@@ -25,13 +25,14 @@ enum class DialogControl : std::uint8_t {
     fadeMinutesLabel, fadeMinutesBox, fadeMinutesNote,
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
+    nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     backlightLabel, backlightSlider, backlightValue, backlightReason,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 40;
+inline constexpr int dialogControlCount = 43;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

@@ -48,6 +48,13 @@ std::optional<int> parseTemperature(std::string_view text) {
     return kelvin;
 }
 
+// A level of the night's backlight (0..100 %), as a whole number.
+std::optional<int> parseBacklightLevel(std::string_view text) {
+    std::optional<int> level = parseSmallNumber(trimmed(text));
+    if (!level || *level > 100) return std::nullopt;
+    return level;
+}
+
 std::optional<int> parseFadeMinutes(std::string_view text) {
     std::optional<int> minutes = parseSmallNumber(trimmed(text));
     if (!minutes || *minutes > longestFadeMinutes) return std::nullopt;
@@ -179,6 +186,8 @@ ScheduleSettings scheduleFromStored(const StoredSchedule& stored) {
     if (std::optional<int> level = parseDimming(stored.nightDimming)) settings.nightDimming = *level;
     // The same for the night's temperature: damaged, it is no warming.
     if (std::optional<int> kelvin = parseTemperature(stored.nightTemperature)) settings.nightTemperature = *kelvin;
+    // And the night's backlight: damaged, the backlights are left alone.
+    settings.nightBacklight = parseBacklightLevel(stored.nightBacklight);
     settings.enabled = stored.enabled == "Yes" && !damaged;
     return settings;
 }
@@ -193,6 +202,7 @@ StoredSchedule storedFromSchedule(const ScheduleSettings& settings) {
     stored.fadeMinutes = std::to_string(settings.fadeMinutes);
     stored.nightDimming = std::to_string(settings.nightDimming);
     stored.nightTemperature = std::to_string(settings.nightTemperature);
+    stored.nightBacklight = settings.nightBacklight ? std::to_string(*settings.nightBacklight) : "";
     return stored;
 }
 
@@ -206,6 +216,7 @@ ScheduleFields fieldsFromSchedule(const ScheduleSettings& settings) {
     fields.fadeMinutes = std::to_string(settings.fadeMinutes);
     fields.nightDimming = std::to_string(settings.nightDimming);
     fields.nightTemperature = std::to_string(settings.nightTemperature);
+    fields.nightBacklight = settings.nightBacklight ? std::to_string(*settings.nightBacklight) : "";
     return fields;
 }
 
@@ -241,5 +252,10 @@ std::variant<ScheduleSettings, FieldFault> scheduleFromFields(const ScheduleFiel
     std::optional<int> nightTemperature = parseTemperature(fields.nightTemperature);
     if (!nightTemperature) return FieldFault{ScheduleField::nightTemperature, "夜间色温：请填写 1900 到 6500 之间的整数（K）。"};
     settings.nightTemperature = *nightTemperature;
+    if (!trimmed(fields.nightBacklight).empty()) {
+        settings.nightBacklight = parseBacklightLevel(fields.nightBacklight);
+        if (!settings.nightBacklight)
+            return FieldFault{ScheduleField::nightBacklight, "夜间背光：请填写 0 到 100 之间的整数（百分比），留空则不调节背光。"};
+    }
     return settings;
 }

@@ -26,6 +26,8 @@ struct ScheduleSettings {
     int fadeMinutes = 20;
     int nightDimming = 0;  // extra dimming in the night period, per cent (0..90), faded with the brightness
     int nightTemperature = neutralColourTemperature;  // the night's colour temperature, K (1900..6500), faded too
+    // The monitors' own backlight at night, per cent (0..100), faded too; none: left alone.
+    std::optional<int> nightBacklight;
     friend bool operator==(const ScheduleSettings&, const ScheduleSettings&) = default;
 };
 
@@ -48,9 +50,12 @@ StoredSchedule storedFromSchedule(const ScheduleSettings& settings);
 // The dialog's texts. The sun boundaries read "日落" and "日出" there.
 struct ScheduleFields {
     bool enabled = false;
-    std::string nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature;
+    std::string nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature,
+        nightBacklight;  // empty: off
 };
-enum class ScheduleField { nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature };
+enum class ScheduleField {
+    nightStarts, normalReturns, latitude, longitude, fadeMinutes, nightDimming, nightTemperature, nightBacklight,
+};
 struct FieldFault {
     ScheduleField field;
     std::string message;  // names the field

@@ -67,6 +67,12 @@ int periodTemperature(const ScheduleState& schedule, Period period) {
     return period == Period::night ? schedule.settings.nightTemperature : neutralColourTemperature;
 }
 
+// How far a period takes the backlights to the night's level: all the way at
+// night when the night has a level, none by day (each monitor's own level).
+int periodBacklightShare(const ScheduleState& schedule, Period period) {
+    return period == Period::night && schedule.settings.nightBacklight ? nightBacklightWholeWay : 0;
+}
+
 // The steps of a fade: one per slider step while the slider moves, the
 // temperature and the dimming in step with it; with the slider already there,
 // one per mired of the temperature. None when neither has anywhere to go.
@@ -88,7 +94,8 @@ ScreenLook lookAt(const ScheduleState& schedule, std::int64_t step) {
         return a + static_cast<int>(((b - a) * step * 2 + (rounded ? steps : 0)) / (2 * steps));
     };
     return {share(from.position, to.position, false), share(from.dimming, to.dimming, true),
-            colourTemperatureAtStep(from.temperature, to.temperature, step, steps)};
+            colourTemperatureAtStep(from.temperature, to.temperature, step, steps),
+            share(from.backlightShare, to.backlightShare, true)};
 }
 
 // The slider's position and the temperature, in one write where it can be:
@@ -104,16 +111,26 @@ void showLook(AdjustmentState& adjustment, DisplaySet& displays, const ScreenLoo
         applyColourTemperature(displays, look.temperature);
 }
 
+// The backlights' share of the way, asked only when it changed: the monitors
+// are slow, and the latest asked wins anyway. With no night level the day's
+// share is still said, so a monitor an earlier night took gets its own back.
+void showBacklights(const ScheduleState& schedule, Backlights& backlights, int share) {
+    const NightBacklight night{schedule.settings.nightBacklight.value_or(0), share};
+    if (backlights.night == night) return;
+    showNightBacklight(backlights, night);
+}
+
 // The first time the schedule acts in a period: a fade when the period began
 // less than the fade's time ago, from wherever the screen stands; else what
 // the period asks for at once.
-void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, const PeriodAt& now,
+void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, const PeriodAt& now,
                  std::int64_t at) {
     schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
     const ScreenLook target{presetPosition(now.period), periodDimming(schedule, dimming, now.period),
-                            periodTemperature(schedule, now.period)};
-    const ScreenLook current{getSliderPosition(Control::brightnessSlider), dimming.level, displays.colourTemperature};
+                            periodTemperature(schedule, now.period), periodBacklightShare(schedule, now.period)};
+    const ScreenLook current{getSliderPosition(Control::brightnessSlider), dimming.level, displays.colourTemperature,
+                             nightBacklightShare(backlights)};
     const std::int64_t steps = fadeSteps(current, target);
     const std::int64_t fadeLength = std::int64_t{schedule.settings.fadeMinutes} * millisecondsPerMinute;
     if (now.since && at < *now.since + fadeLength && steps > 0) {
@@ -127,12 +144,14 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
     showLook(adjustment, displays, target);
     // The period's level whatever the slider did, shown and never stored.
     showExtraDimming(dimming, target.dimming);
+    showBacklights(schedule, backlights, target.backlightShare);
 }
 
-void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, std::int64_t at) {
+void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, std::int64_t at) {
     const ScreenLook look = lookAt(schedule, fadePosition(*schedule.fade, at));
     showLook(adjustment, displays, look);
     showExtraDimming(dimming, look.dimming);
+    showBacklights(schedule, backlights, look.backlightShare);
     if (std::optional<std::int64_t> next = nextFadeStep(*schedule.fade, at)) {
         startTimerFor(schedule.fadeTimerRunning, fadeStepTimer, *next - at);
     } else {
@@ -160,15 +179,16 @@ bool store(const ScheduleSettings& settings) {
 
 }  // namespace
 
-void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming) {
+void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights) {
     schedule.settings = scheduleFromStored(readStoredSchedule());
-    updateSchedule(schedule, adjustment, displays, dimming);
+    updateSchedule(schedule, adjustment, displays, dimming, backlights);
 }
 
-void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming) {
+void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights) {
     if (!schedule.settings.enabled) {
         forgetPeriod(schedule);
         stopSchedule(schedule);
+        leaveBacklightsAlone(backlights);
         return;
     }
     const std::int64_t at = utcMilliseconds();
@@ -178,17 +198,17 @@ void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, Displa
         return;
     }
     schedule.heldByUser.reset();
-    if (!schedule.acted || !stillInForce(*schedule.acted, now)) actOnPeriod(schedule, adjustment, displays, dimming, now, at);
+    if (!schedule.acted || !stillInForce(*schedule.acted, now)) actOnPeriod(schedule, adjustment, displays, dimming, backlights, now, at);
     if (schedule.fade) {
-        followFade(schedule, adjustment, displays, dimming, at);
+        followFade(schedule, adjustment, displays, dimming, backlights, at);
     } else {
         stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
     }
     waitForBoundary(schedule, now, at);
 }
 
-void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, int timer) {
-    if (timer == boundaryTimer || timer == fadeStepTimer) updateSchedule(schedule, adjustment, displays, dimming);
+void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer) {
+    if (timer == boundaryTimer || timer == fadeStepTimer) updateSchedule(schedule, adjustment, displays, dimming, backlights);
 }
 
 void onUserAdjusted(ScheduleState& schedule) {
@@ -201,23 +221,23 @@ void onUserAdjusted(ScheduleState& schedule) {
     stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
 }
 
-bool changeScheduleSettings(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming,
+bool changeScheduleSettings(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights,
                             const ScheduleSettings& settings) {
     const bool saved = store(settings);
     if (settings != schedule.settings) {
         schedule.settings = settings;
         forgetPeriod(schedule);
     }
-    updateSchedule(schedule, adjustment, displays, dimming);
+    updateSchedule(schedule, adjustment, displays, dimming, backlights);
     return saved;
 }
 
-bool setScheduleEnabled(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, bool enabled) {
+bool setScheduleEnabled(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, bool enabled) {
     ScheduleSettings settings = schedule.settings;
     settings.enabled = enabled;
     // Switched on with settings that cannot work (the sun without a place): stays off.
     if (enabled && usesSun(settings) && (!settings.latitude || !settings.longitude)) settings.enabled = false;
-    return changeScheduleSettings(schedule, adjustment, displays, dimming, settings) && settings.enabled == enabled;
+    return changeScheduleSettings(schedule, adjustment, displays, dimming, backlights, settings) && settings.enabled == enabled;
 }
 
 ScheduleStatus scheduleStatus(const ScheduleState& schedule) {

@@ -1,9 +1,9 @@
 #pragma once
 // Night on a schedule: at each boundary the screen fades to the Night preset,
-// the night's extra dimming and the night's colour temperature (the night's
-// start) or back to the Normal preset, no warming and the user's own extra
-// dimming (its end), unless the user has set it by hand since the period
-// began. The extra dimming is only shown: the
+// the night's extra dimming, the night's colour temperature and the night's
+// backlight (the night's start) or back to the Normal preset, no warming, the
+// user's own extra dimming and each monitor's own backlight (its end), unless
+// the user has set it by hand since the period began. The extra dimming is only shown: the
 // level stored is the user's (by hand, the dialog's OK, --dim), the day shows
 // it, the night shows the larger of it and the night's own level, and nothing
 // the schedule does by itself stores one. Everything is worked out again from
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "backlight/backlights.h"
 #include "controller/adjustment_state.h"
 #include "engine/displays.h"
 #include "overlay/extra_dimming.h"
@@ -42,6 +43,7 @@ struct ScreenLook {
     int position = normalPosition;  // the brightness slider's
     int dimming = 0;                // the extra dimming shown
     int temperature = neutralColourTemperature;  // the colour temperature, K
+    int backlightShare = 0;  // how far the backlights are on their way to the night's (NightBacklight)
 };
 
 struct ScheduleState {
@@ -58,10 +60,10 @@ struct ScheduleState {
 
 // At start: the stored settings, and the screen straight to what the period
 // asks for (or the point a fade has reached).
-void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming);
+void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights);
 // After a timer, a clock or time-zone change, a resume or an unlock.
-void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming);
-void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, int timer);
+void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights);
+void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer);
 
 // Any change the user makes to the screen (slider, preset, hotkey, colour,
 // the command line): the schedule leaves the screen alone until the period
@@ -70,10 +72,10 @@ void onUserAdjusted(ScheduleState& schedule);
 
 // New settings (from the dialog): stored, then in force at once. Whether they
 // reached the file.
-bool changeScheduleSettings(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming,
+bool changeScheduleSettings(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights,
                             const ScheduleSettings& settings);
 // Switches the schedule on or off, stored with the other settings as they stand.
-bool setScheduleEnabled(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, bool enabled);
+bool setScheduleEnabled(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, bool enabled);
 
 // What a status report says of the schedule.
 struct ScheduleStatus {

@@ -1,5 +1,6 @@
 #include "shell/extra_dimming_level.h"
 
+#include "backlight/backlights.h"
 #include "controller/brightness.h"
 #include "controller/settings_notice.h"
 #include "overlay/extra_dimming.h"
@@ -18,4 +19,5 @@ int extraDimmingLevel(const ProgramState& state) {
 void setNormalScreen(ProgramState& state) {
     setNormalMode(state.adjustment, state.displays);
     setExtraDimmingLevel(state, 0);
+    restoreBacklights(state.backlights);
 }

@@ -8,6 +8,6 @@ struct ProgramState;
 bool setExtraDimmingLevel(ProgramState& state, int level);
 int extraDimmingLevel(const ProgramState& state);
 
-// The Normal preset on the ramp, and the extra dimming to 0, so one key always
-// gives a normal screen.
+// The Normal preset on the ramp, the extra dimming to 0 and every backlight the
+// program changed back to its own level, so one key always gives a normal screen.
 void setNormalScreen(ProgramState& state);

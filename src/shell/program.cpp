@@ -110,7 +110,7 @@ void onMainWindowCreated(ProgramState& state) {
     if (readBrightnessStepsByHotkey()) registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
     leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     restoreStoredExtraDimming(state.extraDimming);
-    startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming);
+    startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming, state.backlights);
 }
 
 // Once the window is on the screen: the rest of the start, which the shell
@@ -132,12 +132,15 @@ void onMainWindowFirstShown(ProgramState& state) {
 }
 
 // The displays first: a settings file on a slow or lost drive must not keep
-// the screen adjusted while Windows ends the session.
+// the screen adjusted while Windows ends the session. The backlights stay
+// where they are, as the monitor's own setting; only levels already on their
+// way back (Normal, --restore) get a bounded wait, last of all.
 void onMainWindowDestroyed(ProgramState& state) {
     stopSchedule(state.schedule);
     restoreDisplays(state.displays);
     removeExtraDimmingOverlays(state.extraDimming);
     saveOptionFlags();
+    finishBacklightRestores(state.backlights, backlightRestoreAtCloseMilliseconds);
 }
 
 void onShowRequested() {

@@ -27,6 +27,7 @@ void fillScheduleGroup(const ScheduleSettings& settings) {
     setDialogText(fadeMinutesBox, fields.fadeMinutes);
     setDialogText(nightDimmingBox, fields.nightDimming);
     setDialogText(nightTemperatureBox, fields.nightTemperature);
+    setDialogText(nightBacklightBox, fields.nightBacklight);
 }
 
 ScheduleFields readScheduleGroup() {
@@ -39,6 +40,7 @@ ScheduleFields readScheduleGroup() {
     fields.fadeMinutes = getDialogText(fadeMinutesBox);
     fields.nightDimming = getDialogText(nightDimmingBox);
     fields.nightTemperature = getDialogText(nightTemperatureBox);
+    fields.nightBacklight = getDialogText(nightBacklightBox);
     return fields;
 }
 
@@ -51,6 +53,7 @@ DialogControl boxOf(ScheduleField field) {
     case ScheduleField::fadeMinutes: return fadeMinutesBox;
     case ScheduleField::nightDimming: return nightDimmingBox;
     case ScheduleField::nightTemperature: return nightTemperatureBox;
+    case ScheduleField::nightBacklight: return nightBacklightBox;
     }
     return nightStartsBox;
 }
@@ -274,7 +277,7 @@ void onSettingsAccepted(ProgramState& state) {
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
     bool saved = changeScheduleSettings(state.schedule, state.adjustment, state.displays, state.extraDimming,
-                                        std::get<ScheduleSettings>(schedule));
+                                        state.backlights, std::get<ScheduleSettings>(schedule));
     // A level set here is the user's own, as from the command line; one left
     // as it was does not undo what the schedule has just set.
     if (moved) {

@@ -25,7 +25,7 @@ static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "th
 // settings is a group box and the rows inside it. Each label comes right
 // before its box, so its mnemonic reaches the box; no letter is used twice.
 constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
-    {scheduleGroup, groupBox, 10, 8, 360, 288, "定时", black, {}, none},
+    {scheduleGroup, groupBox, 10, 8, 360, 318, "定时", black, {}, none},
     {scheduleEnabledBox, checkbox, 22, 30, 320, 20, "按时切换夜间模式(&E)", black, {}, none},
     {nightStartsLabel, label, 22, 62, 120, 20, "夜间模式开始(&N)：", black, {}, none},
     {nightStartsBox, choiceBox, 146, 59, 100, 160, "", black, sunsetChoices, none},
@@ -46,10 +46,13 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {nightTemperatureBox, editBox, 146, 239, 60, 24, "", black, {}, none},
     {nightTemperatureNote, label, 214, 242, 140, 20, "K（1900–6500）", black, {}, none},
     {warmingLimitNote, label, 146, 268, 214, 20, "低于约 4500 K 时可能不再更暖", black, {}, none},
-    {dimmingGroup, groupBox, 10, 304, 360, 62, "额外调暗", black, {}, none},
-    {dimmingLabel, label, 22, 332, 60, 20, "调暗(&M)：", black, {}, none},
-    {dimmingSlider, slider, 86, 326, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
-    {dimmingValue, label, 312, 332, 50, 20, "0%", black, {}, none},
+    {nightBacklightLabel, label, 22, 298, 120, 20, "夜间背光(&I)：", black, {}, none},
+    {nightBacklightBox, editBox, 146, 295, 60, 24, "", black, {}, none},
+    {nightBacklightNote, label, 214, 298, 150, 20, "%（0–100，空则不调节）", black, {}, none},
+    {dimmingGroup, groupBox, 10, 334, 360, 62, "额外调暗", black, {}, none},
+    {dimmingLabel, label, 22, 362, 60, 20, "调暗(&M)：", black, {}, none},
+    {dimmingSlider, slider, 86, 356, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
+    {dimmingValue, label, 312, 362, 50, 20, "0%", black, {}, none},
     {displayGroup, groupBox, 380, 8, 360, 192, "显示器", black, {}, none},
     // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
     {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
@@ -65,9 +68,9 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
     {backlightReason, label, 392, 168, 336, 20, "", black, {}, none},
     {brightnessStepsBox, checkbox, 382, 210, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
-    {faultText, label, 10, 372, 730, 36, "", red, {}, none},
-    {okButton, button, 574, 414, 80, 26, "确定", black, {}, none},
-    {cancelButton, button, 660, 414, 80, 26, "取消", black, {}, none},
+    {faultText, label, 10, 402, 730, 36, "", red, {}, none},
+    {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
+    {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},
 }};
 
 constexpr bool rowsInControlOrder() {
@@ -86,5 +89,5 @@ constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
 
 }  // namespace
 
-const DialogLayout settingsDialogLayout{"设置", 750, 450, dialogRows, okButton, cancelButton};
+const DialogLayout settingsDialogLayout{"设置", 750, 480, dialogRows, okButton, cancelButton};
 const std::span<const SystemMenuItemLayout> systemMenuLayout{systemMenuRows};

@@ -288,7 +288,7 @@ TEST_F(Schedule, SwitchingOffAndOnIsStoredAndStopsOrStartsIt) {
     startAt(june10(22, 5));
     ProgramState& s = programState();
 
-    EXPECT_TRUE(setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, false));
+    EXPECT_TRUE(setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, false));
     EXPECT_EQ(readStoredSchedule().enabled, "No");
     EXPECT_EQ(readStoredSchedule().nightStarts, "22:00");
     EXPECT_FALSE(timerRunning(boundaryTimer));
@@ -297,7 +297,7 @@ TEST_F(Schedule, SwitchingOffAndOnIsStoredAndStopsOrStartsIt) {
     advanceClock(hour);
     EXPECT_EQ(slider(), left);
 
-    EXPECT_TRUE(setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, true));
+    EXPECT_TRUE(setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, true));
     EXPECT_EQ(readStoredSchedule().enabled, "Yes");
     EXPECT_EQ(slider(), 70);
     EXPECT_TRUE(timerRunning(boundaryTimer));
@@ -313,7 +313,7 @@ TEST_F(Schedule, StatusTellsPeriodAndTheNextBoundarysLocalTime) {
     EXPECT_EQ(*status.nextBoundary, (LocalTime{2024, 6, 11, 6, 0, 0}));
 
     ProgramState& s = programState();
-    setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, false);
+    setScheduleEnabled(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, false);
     status = scheduleStatus(s.schedule);
     EXPECT_FALSE(status.enabled);
     EXPECT_FALSE(status.nextBoundary);

@@ -74,6 +74,8 @@ TEST_F(SettingsDialog, OkStoresTheKeysAndPutsTheScheduleInForce) {
     userTypesInDialog(fadeMinutesBox, "45");
     EXPECT_EQ(text(nightTemperatureBox), "6500") << "no warming unless asked";
     userTypesInDialog(nightTemperatureBox, " 3400");
+    EXPECT_EQ(text(nightBacklightBox), "") << "the backlights left alone unless asked";
+    userTypesInDialog(nightBacklightBox, "30 ");
     userClicksInDialog(okButton);
 
     EXPECT_FALSE(fake.dialog.shown);
@@ -85,6 +87,7 @@ TEST_F(SettingsDialog, OkStoresTheKeysAndPutsTheScheduleInForce) {
     EXPECT_EQ(stored.longitude, "116.4074");
     EXPECT_EQ(stored.fadeMinutes, "45");
     EXPECT_EQ(stored.nightTemperature, "3400");
+    EXPECT_EQ(stored.nightBacklight, "30");
     EXPECT_TRUE(programState().schedule.settings.enabled);
     EXPECT_EQ(fake.timers.count(boundaryTimer), 1u);
     EXPECT_EQ(before, "") << "the test starts without a file";
@@ -152,7 +155,9 @@ INSTANTIATE_TEST_SUITE_P(, SettingsFault, ::testing::Values(
     Fault{"FadeTooLong", fadeMinutesBox, "121", fadeMinutesBox, "渐变时长"},
     Fault{"NightDimmingBeyond90", nightDimmingBox, "91", nightDimmingBox, "夜间额外调暗"},
     Fault{"NightTemperatureBelow1900", nightTemperatureBox, "1800", nightTemperatureBox, "夜间色温"},
-    Fault{"NightTemperatureWithItsUnit", nightTemperatureBox, "3400K", nightTemperatureBox, "夜间色温"}),
+    Fault{"NightTemperatureWithItsUnit", nightTemperatureBox, "3400K", nightTemperatureBox, "夜间色温"},
+    Fault{"NightBacklightBeyond100", nightBacklightBox, "101", nightBacklightBox, "夜间背光"},
+    Fault{"NightBacklightWithItsUnit", nightBacklightBox, "30%", nightBacklightBox, "夜间背光"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, CancelChangesNothing) {

@@ -103,6 +103,9 @@ void createDialogControls(HWND dialog, UINT dpi) {
             SendMessageW(control, TBM_SETRANGEMAX, FALSE, row.slider.maximum);
             SendMessageW(control, TBM_SETPAGESIZE, 0, row.slider.pageStep);
             SendMessageW(control, TBM_SETLINESIZE, 0, row.slider.lineStep);
+            // Wine's trackbar places its thumb only when the position changes, so a
+            // range around 0 would show 0 at the left end: move it once first.
+            SendMessageW(control, TBM_SETPOS, FALSE, row.slider.maximum);
             SendMessageW(control, TBM_SETPOS, TRUE, row.slider.position);
             reportedPositions[static_cast<std::size_t>(indexOf(row.control))] = row.slider.position;
         }

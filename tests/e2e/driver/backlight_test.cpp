@@ -4,13 +4,17 @@
 // (linked here as the program links them) run a display's calls in turn with
 // 50 ms after a set, answer a caller without a window and a window alike, and
 // a hanging monitor holds up no other display; the real program starts,
-// keeps answering and closes with a slow and a hanging monitor; its
-// --backlight, --status and the settings dialog's 背光 row set and show each
-// monitor's level, mark a silent one, and with Wine's own dxva2 say there is
-// nothing to set.
+// keeps answering and closes with a slow and a hanging monitor; the night's
+// backlight takes both monitors through the fade's steps and Alt+F9 puts them
+// back, a monitor that hangs holds neither the window nor --restore's close;
+// with Wine's own dxva2 the same night changes nothing but the ramp, and the
+// settings dialog's 背光 row is greyed with its reason; --backlight, --status
+// and that row set and show each monitor's level and mark a silent one.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,8 +331,25 @@ TEST_F(BacklightProgram, StartsKeepsAnsweringAndClosesWithASlowAndAHangingMonito
     EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u);
 }
 
-// The controls of the backlight with the real program: the command, --status
-// and the settings dialog's 背光 row.
+
+// The night's backlight with the real program.
+
+std::string clockText(int minuteOfDay) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", minuteOfDay / 60 % 24, minuteOfDay % 60);
+    return text;
+}
+
+// Night begins at the first whole minute at least a minute away and fades in one.
+std::string nightAMinuteAhead(const std::string& moreKeys) {
+    // The program and this driver share Wine's time zone: local times agree.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const int nowSeconds = now.wHour * 3600 + now.wMinute * 60 + now.wSecond;
+    const int nightStarts = (nowSeconds + 60 + 59) / 60;
+    return "[Schedule]\r\nEnabled=Yes\r\nNight starts=" + clockText(nightStarts) + "\r\nNormal returns=" +
+           clockText(nightStarts + 12 * 60) + "\r\nFade minutes=1\r\n" + moreKeys;
+}
 
 // The levels the program handed a monitor, in order.
 std::vector<int> setsTo(DWORD process, int monitor) {
@@ -347,6 +368,89 @@ bool answersAtOnce(HWND window) {
     return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
 }
 
+class BacklightProgramAtNight : public BacklightProgram {
+protected:
+    // Until the slider stands at Night and the monitors' levels are as given
+    // (-1: any), checking all along that the window answers at once.
+    void waitForTheNight(int levelOne, int levelTwo) {
+        const ULONGLONG end = GetTickCount64() + 200000;
+        auto done = [&] {
+            return sliderPosition(control(Control::brightnessSlider)) == 70 &&
+                   (levelOne < 0 || simulatedLevel(1) == levelOne) && (levelTwo < 0 || simulatedLevel(2) == levelTwo);
+        };
+        while (!done() && GetTickCount64() < end) {
+            ASSERT_TRUE(answersAtOnce(window)) << "the window did not answer within 500 ms";
+            seenOne.insert(simulatedLevel(1));
+            seenTwo.insert(simulatedLevel(2));
+            pumpFor(150);
+        }
+        ASSERT_TRUE(done()) << "slider " << sliderPosition(control(Control::brightnessSlider)) << ", levels "
+                            << simulatedLevel(1) << " and " << simulatedLevel(2);
+    }
+    // Until both monitors show these levels, at most this long.
+    static bool levelsBecome(int one, int two, DWORD milliseconds) {
+        const ULONGLONG end = GetTickCount64() + milliseconds;
+        while ((simulatedLevel(1) != one || simulatedLevel(2) != two) && GetTickCount64() < end) pumpFor(50);
+        return simulatedLevel(1) == one && simulatedLevel(2) == two;
+    }
+
+    std::set<int> seenOne, seenTwo;  // the levels the monitors showed on the way
+};
+
+TEST_F(BacklightProgramAtNight, BothMonitorsReachTheNightsLevelThroughItsStepsAndAltF9PutsThemBack) {
+    simulate({80, 100, 0}, {60, 100, 300});  // the second monitor takes 300 ms a call
+    writeSettingsFile(app, nightAMinuteAhead("Night backlight=30\r\n"));
+    startApp();
+    waitForTheNight(30, 30);
+
+    for (const auto& [monitor, from, seen] : {std::tuple{1, 80, &seenOne}, std::tuple{2, 60, &seenTwo}}) {
+        const std::vector<int> sets = setsTo(app.processId(), monitor);
+        ASSERT_FALSE(sets.empty()) << monitor;
+        EXPECT_EQ(sets.back(), 30) << monitor;
+        EXPECT_LE(sets.size(), 30u) << monitor << ": no more than a set per step of the fade";
+        EXPECT_TRUE(std::is_sorted(sets.rbegin(), sets.rend())) << monitor << ": always darker";
+        int between = 0;
+        for (int level : *seen) between += level > 30 && level < from ? 1 : 0;
+        EXPECT_GE(between, 5) << monitor << ": the monitor showed the levels between";
+    }
+    const std::string stored = readSettingsFile(app);
+    EXPECT_NE(stored.find("[Backlight by day]"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(" 0=80\r\n"), std::string::npos) << "each monitor's own level, kept:\n" << stored;
+    EXPECT_NE(stored.find(" 0=60\r\n"), std::string::npos) << stored;
+
+    pressKeys({VK_MENU, VK_F9});
+    EXPECT_TRUE(levelsBecome(80, 60, 5000)) << simulatedLevel(1) << " and " << simulatedLevel(2);
+    pumpFor(1000);  // the read-backs that clear the kept levels
+    const std::string after = readSettingsFile(app);
+    EXPECT_EQ(after.find("=80\r\n"), std::string::npos) << "nothing left to put back:\n" << after;
+    EXPECT_EQ(after.find("=60\r\n"), std::string::npos) << after;
+
+    closeApp();
+    EXPECT_EQ(simulatedLevel(1), 80);
+}
+
+TEST_F(BacklightProgramAtNight, AMonitorThatHangsHoldsNeitherTheWindowNorTheCloseOfRestore) {
+    simulate({80, 100, 0}, {60, 100, 600000});
+    writeSettingsFile(app, nightAMinuteAhead("Night backlight=30\r\n"));
+    startApp();
+    waitForTheNight(30, -1);
+    EXPECT_EQ(simulatedLevel(2), 60) << "its read never ended: nothing was set";
+
+    pressKeys({VK_MENU, VK_F9});
+    EXPECT_TRUE(levelsBecome(80, 60, 5000)) << simulatedLevel(1);
+    EXPECT_TRUE(answersAtOnce(window));
+
+    const ULONGLONG before = GetTickCount64();
+    const CommandRun restore = runCommand(app.exePath(), L"--restore");
+    EXPECT_EQ(restore.exitCode, 0u) << restore.output;
+    EXPECT_EQ(app.waitForExit(15000), 0u) << "the program ends while the call still hangs";
+    EXPECT_LT(GetTickCount64() - before, 15000u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+    EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u) << "only the read that hangs";
+}
+
+// The settings dialog's 背光 row and --status, as a user reads them.
+
 bool hasFocus(HWND control) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -354,17 +458,120 @@ bool hasFocus(HWND control) {
     return info.hwndFocus == control;
 }
 
-// The line --status prints for the display with this number, from its number on.
-std::string statusEnd(const std::string& status, int number) {
+// The end of a display's --status line, from its number on.
+std::string statusEnd(const AppSession& app, int number) {
+    const std::string status = runCommand(app.exePath(), L"--status").output;
     const std::size_t at = status.find(" number=" + std::to_string(number) + " ");
     if (at == std::string::npos) return {};
     return status.substr(at + 1, status.find("\r\n", at) - at - 1);
 }
 
+// 设置 from the system menu, in front.
+HWND openSettingsDialog(HWND window) {
+    PostMessageW(window, WM_SYSCOMMAND, firstSystemMenuId, 0);
+    HWND dialog = nullptr;
+    for (const ULONGLONG end = GetTickCount64() + 5000; !dialog && GetTickCount64() < end; pumpFor(50))
+        dialog = shownOwnedWindow(window, settingsDialogClassName);
+    if (!dialog) return nullptr;
+    SetForegroundWindow(dialog);
+    pumpFor(300);
+    return dialog;
+}
+
+// Escape, which is Cancel; whether the dialog went.
+bool escapeSettingsDialog(HWND window) {
+    pressKey(VK_ESCAPE);
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (shownOwnedWindow(window, settingsDialogClassName) && GetTickCount64() < end) pumpFor(50);
+    return shownOwnedWindow(window, settingsDialogClassName) == nullptr;
+}
+
+HWND dialogItem(HWND dialog, DialogControl control) {
+    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
+}
+
+// The 背光 row: enabled or greyed, the slider, its value, the reason.
+std::wstring backlightRow(HWND dialog) {
+    const HWND slider = dialogItem(dialog, DialogControl::backlightSlider);
+    return std::wstring(IsWindowEnabled(slider) ? L"enabled " : L"greyed ") + std::to_wstring(sliderPosition(slider)) +
+           L" [" + windowText(dialogItem(dialog, DialogControl::backlightValue)) + L"] " +
+           windowText(dialogItem(dialog, DialogControl::backlightReason));
+}
+
+// Wine's own dxva2, for the program alone: an application's DLL override.
+class BacklightProgramWithWinesDxva2 : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        const std::wstring exe = app.exePath();
+        key = L"Software\\Wine\\AppDefaults\\" + exe.substr(exe.find_last_of(L'\\') + 1) + L"\\DllOverrides";
+        HKEY overrides = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        const wchar_t builtin[] = L"builtin";
+        RegSetValueExW(overrides, L"dxva2", 0, REG_SZ, reinterpret_cast<const BYTE*>(builtin), sizeof builtin);
+        RegCloseKey(overrides);
+        simulate({80, 100, 0}, {60, 100, 0});
+    }
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+        DeleteFileW(simulatedMonitorsFile);
+    }
+    std::wstring key;
+};
+
+TEST_F(BacklightProgramWithWinesDxva2, ANightWithABacklightLevelChangesNothingButTheRamp) {
+    writeSettingsFile(app, nightAMinuteAhead("Night backlight=30\r\n"));
+    startApp();
+    const ULONGLONG end = GetTickCount64() + 200000;
+    while (sliderPosition(control(Control::brightnessSlider)) != 70 && GetTickCount64() < end) {
+        ASSERT_TRUE(answersAtOnce(window));
+        pumpFor(300);
+    }
+    pumpFor(1000);
+    EXPECT_EQ(sliderPosition(control(Control::brightnessSlider)), 70);
+    EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -15, -15, -15)), displayTolerance);
+    EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "the simulated monitors were never reached";
+    EXPECT_EQ(simulatedLevel(1), 80);
+    const std::string stored = readSettingsFile(app);
+    EXPECT_EQ(stored.find("[Original backlight]"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("[Backlight by day]"), std::string::npos) << stored;
+    EXPECT_TRUE(IsWindowEnabled(window)) << "no message box";
+
+    pressKeys({VK_MENU, VK_F9});
+    pumpFor(1000);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+    closeApp();
+}
+
+TEST_F(BacklightProgramWithWinesDxva2, TheBacklightSliderIsGreyedWithItsReasonAndStatusSaysNone) {
+    startApp();
+    pumpFor(1000);
+    EXPECT_EQ(statusEnd(app, 1), "number=1 correction=0 left-alone=no backlight=none");
+    EXPECT_EQ(statusEnd(app, 2), "number=2 correction=0 left-alone=no backlight=none");
+    const CommandRun run = runCommand(app.exePath(), L"--backlight 1 50");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.output,
+              "显示器 1（\\\\.\\DISPLAY1）的背光无法调节：它不支持 DDC/CI，或在其菜单中关闭了\r\n");
+
+    const HWND dialog = openSettingsDialog(window);
+    ASSERT_NE(dialog, nullptr) << "the settings dialog";
+    EXPECT_EQ(backlightRow(dialog), L"greyed 0 [] 此显示器不支持 DDC/CI，或在其菜单中关闭了");
+    takeScreenshot("settings_dialog_backlight_plain_wine");
+    EXPECT_TRUE(escapeSettingsDialog(window));
+    EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "the simulated monitors were never reached";
+    EXPECT_EQ(simulatedLevel(1), 80);
+    EXPECT_EQ(readSettingsFile(app).find("[Original backlight]"), std::string::npos);
+    closeApp();
+}
+
+// The controls of the backlight with the real program: the command, --status
+// and the settings dialog's 背光 row.
 class BacklightProgramControls : public BacklightProgram {
 protected:
     CommandRun command(const std::wstring& arguments) { return runCommand(app.exePath(), arguments); }
-    std::string status(int number) { return statusEnd(command(L"--status").output, number); }
+    std::string status(int number) { return statusEnd(app, number); }
     // Until the display's --status line ends so, at most this long.
     bool statusBecomes(int number, const std::string& end, DWORD milliseconds = 5000) {
         const ULONGLONG until = GetTickCount64() + milliseconds;
@@ -377,28 +584,12 @@ protected:
         return simulatedLevel(monitor) == level;
     }
     void openDialog() {
-        PostMessageW(window, WM_SYSCOMMAND, firstSystemMenuId, 0);
-        const ULONGLONG end = GetTickCount64() + 5000;
-        for (dialog = nullptr; !dialog && GetTickCount64() < end; pumpFor(50))
-            dialog = shownOwnedWindow(window, settingsDialogClassName);
+        dialog = openSettingsDialog(window);
         ASSERT_NE(dialog, nullptr) << "the settings dialog";
-        SetForegroundWindow(dialog);
-        pumpFor(300);
     }
-    void cancelDialog() {
-        pressKey(VK_ESCAPE);
-        const ULONGLONG end = GetTickCount64() + 5000;
-        while (shownOwnedWindow(window, settingsDialogClassName) && GetTickCount64() < end) pumpFor(50);
-        EXPECT_EQ(shownOwnedWindow(window, settingsDialogClassName), nullptr) << "Escape is Cancel";
-    }
-    HWND item(DialogControl control) const { return GetDlgItem(dialog, firstDialogControlId + indexOf(control)); }
-    // The 背光 row as the user reads it: enabled or greyed, the slider, its value, the reason.
-    std::wstring row() const {
-        const HWND slider = item(DialogControl::backlightSlider);
-        return std::wstring(IsWindowEnabled(slider) ? L"enabled " : L"greyed ") +
-               std::to_wstring(sliderPosition(slider)) + L" [" + windowText(item(DialogControl::backlightValue)) +
-               L"] " + windowText(item(DialogControl::backlightReason));
-    }
+    void cancelDialog() { EXPECT_TRUE(escapeSettingsDialog(window)) << "Escape is Cancel"; }
+    HWND item(DialogControl control) const { return dialogItem(dialog, control); }
+    std::wstring row() const { return backlightRow(dialog); }
 
     HWND dialog = nullptr;
 };
@@ -491,50 +682,6 @@ TEST_F(BacklightProgramControls, ASilentMonitorIsMarkedWhileTheWindowKeepsAnswer
     pumpFor(500);
     closeApp();
     EXPECT_EQ(simulatedLevel(1), 100);
-}
-
-// Wine's own dxva2, for the program alone: an application's DLL override.
-class BacklightProgramOnPlainWine : public BacklightProgramControls {
-protected:
-    void SetUp() override {
-        BacklightProgramControls::SetUp();
-        const std::wstring exe = app.exePath();
-        key = L"Software\\Wine\\AppDefaults\\" + exe.substr(exe.find_last_of(L'\\') + 1) + L"\\DllOverrides";
-        HKEY overrides = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &overrides,
-                                  nullptr),
-                  ERROR_SUCCESS);
-        const wchar_t builtin[] = L"builtin";
-        RegSetValueExW(overrides, L"dxva2", 0, REG_SZ, reinterpret_cast<const BYTE*>(builtin), sizeof builtin);
-        RegCloseKey(overrides);
-        simulate({80, 100, 0}, {60, 100, 0});
-    }
-    void TearDown() override {
-        RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-        BacklightProgramControls::TearDown();
-    }
-    std::wstring key;
-};
-
-TEST_F(BacklightProgramOnPlainWine, TheSliderIsGreyedWithItsReasonAndStatusSaysNone) {
-    startApp();
-    pumpFor(1000);
-    EXPECT_EQ(status(1), "number=1 correction=0 left-alone=no backlight=none");
-    EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=none");
-    const CommandRun run = command(L"--backlight 1 50");
-    EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output,
-              "显示器 1（\\\\.\\DISPLAY1）的背光无法调节：它不支持 DDC/CI，或在其菜单中关闭了\r\n");
-
-    openDialog();
-    ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(row(), L"greyed 0 [] 此显示器不支持 DDC/CI，或在其菜单中关闭了");
-    takeScreenshot("settings_dialog_backlight_plain_wine");
-    cancelDialog();
-    EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "the simulated monitors were never reached";
-    EXPECT_EQ(simulatedLevel(1), 80);
-    EXPECT_EQ(readSettingsFile(app).find("[Original backlight]"), std::string::npos);
-    closeApp();
 }
 
 }  // namespace

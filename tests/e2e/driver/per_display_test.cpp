@@ -232,6 +232,7 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     const HWND slider = dialogItem(dialog, DialogControl::correctionSlider);
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::displayGroup)), L"显示器");
     EXPECT_EQ(windowText(choice).rfind(L"1：", 0), 0u) << "the first display chosen";
+    takeScreenshot("settings_dialog_displays_opened");  // its correction 0 drawn in the middle
 
     pressKeys({VK_MENU, 'S'});
     EXPECT_TRUE(hasFocus(choice));

@@ -199,6 +199,7 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::fadeMinutesBox)), L"20");
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::nightStartsBox)), L"21:00");
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::nightTemperatureBox)), L"6500");
+    EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::nightBacklightBox)), L"") << "off by default";
     takeScreenshot("settings_dialog");
 
     // Tick by keyboard, choose 日落, a bad latitude.
@@ -211,6 +212,7 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     typeInto(dialogItem(dialog, DialogControl::latitudeBox), L"91");
     typeInto(dialogItem(dialog, DialogControl::longitudeBox), L"116.4");
     typeInto(dialogItem(dialog, DialogControl::nightTemperatureBox), L"3400");
+    typeInto(dialogItem(dialog, DialogControl::nightBacklightBox), L"30");
     pressButton(dialogItem(dialog, DialogControl::okButton));
     pumpFor(500);
     ASSERT_EQ(settingsDialog(window), dialog) << "a bad latitude keeps the dialog open";
@@ -228,7 +230,8 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     EXPECT_TRUE(IsWindowEnabled(window));
     const std::string stored = readSettingsFile(app);
     for (const char* line : {"[Schedule]", "Enabled=Yes", "Night starts=sunset", "Normal returns=06:45",
-                             "Latitude=39.9", "Longitude=116.4", "Fade minutes=20", "Night temperature=3400"})
+                             "Latitude=39.9", "Longitude=116.4", "Fade minutes=20", "Night temperature=3400",
+                             "Night backlight=30"})
         EXPECT_NE(stored.find(line), std::string::npos) << line << " in\n" << stored;
 
     // Escape is Cancel: nothing changes.
@@ -267,7 +270,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'N', DialogControl::nightStartsBox}, {L'R', DialogControl::normalReturnsBox},
         {L'L', DialogControl::latitudeBox},    {L'G', DialogControl::longitudeBox},
         {L'F', DialogControl::fadeMinutesBox}, {L'D', DialogControl::nightDimmingBox},
-        {L'K', DialogControl::nightTemperatureBox}, {L'M', DialogControl::dimmingSlider},
+        {L'K', DialogControl::nightTemperatureBox}, {L'I', DialogControl::nightBacklightBox},
+        {L'M', DialogControl::dimmingSlider},
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
         {L'B', DialogControl::backlightSlider},
@@ -296,7 +300,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     const DialogControl tabOrder[] = {
         DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
         DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
-        DialogControl::nightTemperatureBox, DialogControl::dimmingSlider, DialogControl::displayChoice,
+        DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox, DialogControl::dimmingSlider,
+        DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
         // the 背光 slider is there: the prefix's simulated monitors answer
         DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
