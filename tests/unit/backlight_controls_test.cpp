@@ -202,6 +202,20 @@ TEST_F(BacklightControls, CancelAsksForTheLevelFromBeforeUnlessSomeoneElseAskedO
     EXPECT_EQ(setsTo().back(), 80);
 }
 
+TEST_F(BacklightControls, CancelLeavesALevelTheSchedulesNightAskedMeanwhile) {
+    start();
+    advanceClock(0);
+    open();
+    userMovesDialogSlider(backlightSlider, 10);
+    advanceClock(100);
+    showNightBacklight(programState().backlights, {30, nightBacklightWholeWay});
+    advanceClock(100);
+    ASSERT_EQ(monitor().level, 30);
+    userClicksInDialog(cancelButton);
+    advanceClock(100);
+    EXPECT_EQ(monitor().level, 30);
+}
+
 TEST_F(BacklightControls, TheCommandAsksTheNamedDisplayAndSaysWhatWasAskedOrWhyNot) {
     fake.displays.push_back(secondDisplay(identityRamp()));
     fake.displays[2].name = "\\\\.\\DISPLAY3";
