@@ -125,16 +125,17 @@ int nightLevel(int dayLevel, int nightLevelUnits, int share) {
     return dayLevel + (way * share + (way < 0 ? -half : half)) / nightBacklightWholeWay;
 }
 
-// What the night asks of one monitor that answers, when it asks anything.
-void followNight(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor) {
-    if (!backlights.night || !answers(monitor)) return;
+// What the night asks of one monitor that answers, when it asks anything;
+// whether it asked.
+bool followNight(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor) {
+    if (!backlights.night || !answers(monitor)) return false;
     const NightBacklight night = *backlights.night;
     auto taken = takenByNight(backlights, display.key, monitor.index);
     if (taken == backlights.takenByNight.end()) {
         // Taken by an earlier run's night that could not give it back (closed or
         // killed at night): the level it showed then is its own, not this one.
         std::optional<int> dayLevel = keptDayLevel(display.key, monitor.index);
-        if (!dayLevel && night.share == 0) return;  // the day asks nothing of a monitor the night never took
+        if (!dayLevel && night.share == 0) return false;  // the day asks nothing of a monitor the night never took
         if (!dayLevel) {
             dayLevel = monitor.level;
             if (!writeDayBacklight(display.key, monitor.index, std::to_string(*dayLevel)))
@@ -149,16 +150,17 @@ void followNight(Backlights& backlights, const BacklightDisplay& display, Backli
         monitor.wanted = BacklightLevelAsked{taken->dayLevel, original == taken->dayLevel, true};
         monitor.restore = BacklightRestore::none;
         backlights.takenByNight.erase(taken);
-        return;
+        return true;
     }
     const int level =
         nightLevel(taken->dayLevel, backlightUnits(night.percent, monitor.maximum), night.share);
     // Already there (left so by an earlier run's night): nothing to send.
     if (!taken->lastAsked && !monitor.wanted && monitor.level == level) taken->lastAsked = level;
-    if (taken->lastAsked == level) return;
+    if (taken->lastAsked == level) return false;
     taken->lastAsked = level;
     monitor.wanted = BacklightLevelAsked{level, false, false};
     monitor.restore = BacklightRestore::none;
+    return true;
 }
 
 void onFound(Backlights& backlights, BacklightDisplay& display, const BacklightAnswer& answer) {
@@ -316,12 +318,17 @@ void waitForAnswers(Backlights& backlights, std::uint64_t end, bool (*waitsFor)(
 }
 
 void startFinding(Backlights& backlights, bool restoreAsked) {
-    backlights.displays.clear();
+    std::vector<BacklightDisplay> before;
+    before.swap(backlights.displays);
     for (const DisplayDevice& device : listDisplays()) {
         BacklightDisplay display;
         display.device = device;
         display.key = displayKeyOf(device);
         display.restoreAsked = restoreAsked;
+        // Whether anyone changed it since is still known after a display change.
+        for (const BacklightDisplay& earlier : before) {
+            if (earlier.key == display.key) display.lastChange = earlier.lastChange;
+        }
         backlights.displays.push_back(std::move(display));
     }
     for (BacklightDisplay& display : backlights.displays) send(backlights, display, BacklightCall::find, 0);
@@ -365,6 +372,7 @@ void askBacklight(Backlights& backlights, const std::string& displayKey, int per
     backlights.night.reset();
     for (BacklightDisplay& display : backlights.displays) {
         if (display.key != displayKey) continue;
+        display.lastChange = ++backlights.changes;
         if (display.status == looking) display.askedPercent = percent;
         if (display.status != available) continue;
         bool anyLooking = false;
@@ -390,6 +398,7 @@ void restoreBacklights(Backlights& backlights) {
         releaseFromNight(backlights, taken.displayKey, taken.monitor);
     }
     for (BacklightDisplay& display : backlights.displays) {
+        display.lastChange = ++backlights.changes;
         if (display.status == looking) display.restoreAsked = true;
         if (display.status != available) continue;
         display.askedPercent.reset();
@@ -409,7 +418,10 @@ void showNightBacklight(Backlights& backlights, NightBacklight night) {
     backlights.night = night;
     for (BacklightDisplay& display : backlights.displays) {
         if (display.status != available) continue;
-        for (BacklightMonitor& monitor : display.monitors) followNight(backlights, display, monitor);
+        bool asked = false;
+        for (BacklightMonitor& monitor : display.monitors) asked = followNight(backlights, display, monitor) || asked;
+        // The schedule's level is newer than the settings dialog's: Cancel leaves it.
+        if (asked) display.lastChange = ++backlights.changes;
         serve(backlights, display);
     }
 }
@@ -436,14 +448,21 @@ DisplayBacklight backlightOf(const Backlights& backlights, const std::string& di
     BacklightDisplay judged = *found;
     markOverdueCall(judged, monotonicMilliseconds());
     const BacklightDisplay* display = &judged;
-    if (display->status != available) return {display->status, 0};
+    const bool setOnItsWay = judged.call.ticket != 0 && judged.call.call == BacklightCall::set;
+    const bool settling = setOnItsWay || judged.askedPercent || judged.restoreAsked ||
+                          std::any_of(judged.monitors.begin(), judged.monitors.end(),
+                                      [](const BacklightMonitor& monitor) { return monitor.wanted.has_value(); });
+    const auto seen = [&](BacklightStatus status, int percent) {
+        return DisplayBacklight{status, percent, settling, judged.lastChange};
+    };
+    if (display->status != available) return seen(display->status, 0);
     const BacklightMonitor* shown = nullptr;
     for (const BacklightMonitor& monitor : display->monitors) {
-        if (monitor.status == available) return {available, backlightPercent(monitor.level, monitor.maximum)};
+        if (monitor.status == available) return seen(available, backlightPercent(monitor.level, monitor.maximum));
         if (!shown || (monitor.status == looking && shown->status != looking)) shown = &monitor;
     }
-    if (!shown) return {noDdcCi, 0};
-    return {shown->status, shown->status == ignoresValue ? backlightPercent(shown->level, shown->maximum) : 0};
+    if (!shown) return seen(noDdcCi, 0);
+    return seen(shown->status, shown->status == ignoresValue ? backlightPercent(shown->level, shown->maximum) : 0);
 }
 
 std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds) {

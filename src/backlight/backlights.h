@@ -76,6 +76,7 @@ struct BacklightDisplay {
     std::optional<int> askedPercent;  // for its monitors not read yet
     bool restoreAsked = false;        // for its monitors not found yet
     std::size_t nextMonitor = 0;      // where the next turn starts, so every monitor gets one
+    std::uint64_t lastChange = 0;     // Backlights::changes at its latest level asked or put back
 };
 
 // The schedule's night as it stands: how far it has taken the backlights, in
@@ -106,6 +107,9 @@ struct Backlights {
     // since it last spoke). A monitor read meanwhile gets what it says.
     std::optional<NightBacklight> night;
     std::vector<BacklightTakenByNight> takenByNight;
+    // Counts every level asked of a display or put back, whoever asked: a
+    // display's lastChange tells whether anyone else has changed it since.
+    std::uint64_t changes = 0;
 };
 
 // A level in per cent (0..100) in a monitor's units (0..maximum), rounded, and back.
@@ -160,7 +164,9 @@ void finishBacklightRestores(Backlights& backlights, unsigned milliseconds);
 // answers, else why none does.
 struct DisplayBacklight {
     BacklightStatus status = BacklightStatus::looking;
-    int percent = 0;  // when available
+    int percent = 0;  // when available, or known to ignore a new value
+    bool settling = false;  // a level asked is still on its way: percent is not yet what was asked
+    std::uint64_t lastChange = 0;  // the display's, as Backlights::changes counts them; 0: none yet
 };
 DisplayBacklight backlightOf(const Backlights& backlights, const std::string& displayKey);
 

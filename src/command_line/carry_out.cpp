@@ -115,6 +115,34 @@ CommandReply setOwnOfDisplay(CommandTarget& target, const Command& command) {
     return {exitDone, title + "已设为不调节\n"};
 }
 
+// A display's backlight: asked of its monitors, which take it in their own
+// time, so the answer says what was asked. A display with nothing to set
+// fails with the reason, and nothing is asked of it.
+CommandReply askBacklightOfDisplay(CommandTarget& target, const Command& command) {
+    const DisplaySet& displays = target.displays;
+    const Display* display = namedDisplay(displays, command);
+    if (!display) return noSuchDisplay(displays, command);
+    if (display->key.empty()) return {exitFailed, "没有找到单独的显示器，整个屏幕没有可调的背光\n"};
+    const std::string title = displayTitle(displays, *display);
+    const std::string percent = std::to_string(command.values[0]) + "%";
+    switch (backlightOf(target.backlights, display->key).status) {
+    case BacklightStatus::noDdcCi:
+        return {exitFailed, title + "的背光无法调节：它不支持 DDC/CI，或在其菜单中关闭了\n"};
+    case BacklightStatus::noAnswer:
+        return {exitFailed, title + "的背光无法调节：它没有应答（显示器变化后会再试）\n"};
+    case BacklightStatus::looking:
+        askBacklight(target.backlights, display->key, command.values[0]);
+        return {exitDone, title + "的背光将设为 " + percent + "（正在查找它的背光，找到后设置）\n"};
+    case BacklightStatus::ignoresValue:
+        // Asked again all the same: the picture mode that locked it may be gone.
+        askBacklight(target.backlights, display->key, command.values[0]);
+        return {exitFailed, title + "的背光已要求设为 " + percent + "，但它上次没有接受新的背光值\n"};
+    case BacklightStatus::available: break;
+    }
+    askBacklight(target.backlights, display->key, command.values[0]);
+    return {exitDone, title + "的背光正在设为 " + percent + "\n"};
+}
+
 }  // namespace
 
 CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
@@ -186,8 +214,10 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         return afterWrites(displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
     case correction:
     case leaveAlone: return setOwnOfDisplay(target, command);
+    case backlight: return askBacklightOfDisplay(target, command);
     case status:
-        return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule))};
+        return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
+                                                     target.backlights))};
     case help:
         break;  // answered where it is typed
     }

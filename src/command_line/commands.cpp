@@ -33,6 +33,8 @@ constexpr CommandRow rows[] = {
      "显示器 D 的亮度修正设为 N，只加在这个显示器上，保存在 Save.ini", true},
     {leaveAlone, "leave-alone", 1, 0, 0, offOn, "", program, false, "D on|off",
      "不调节显示器 D（先恢复它原来的色彩表）或恢复调节，保存在 Save.ini", true},
+    {backlight, "backlight", 1, 0, 100, {}, "", program, false, "D N",
+     "显示器 D 的背光（显示器自身的亮度，经 DDC/CI）设为 N%，不保存", true},
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},

@@ -30,6 +30,7 @@ enum class CommandKind : std::uint8_t {
     correction = 15,
     leaveAlone = 16,
     temperature = 17,
+    backlight = 18,
 };
 
 // Who carries a command out.

@@ -25,7 +25,8 @@ void displayLines(const ProgramStatus& status, std::string& out) {
                " red=" + std::to_string(o.red) + " green=" + std::to_string(o.green) +
                " blue=" + std::to_string(o.blue) + " ramp=" + (display.rampRead ? "read" : "unreadable") +
                " number=" + std::to_string(display.number) + " correction=" + std::to_string(display.correction) +
-               " left-alone=" + yesNo(display.leftAlone) + "\n";
+               " left-alone=" + yesNo(display.leftAlone) +
+               " backlight=" + (display.backlight ? std::to_string(*display.backlight) : "none") + "\n";
     }
 }
 
@@ -74,7 +75,8 @@ std::string formatStatus(const ProgramStatus& status) {
 }
 
 ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet& displays,
-                            const ExtraDimming& extraDimming, const ScheduleState& schedule) {
+                            const ExtraDimming& extraDimming, const ScheduleState& schedule,
+                            const Backlights& backlights) {
     ProgramStatus status;
     for (const Display* numbered : numberedDisplays(displays)) {
         const Display& display = *numbered;
@@ -82,6 +84,9 @@ ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet&
         shown.number = static_cast<int>(status.displays.size()) + 1;
         shown.correction = settingsOfDisplay(displays.perDisplay, display.key).correction;
         shown.leftAlone = isLeftAlone(displays, display);
+        const DisplayBacklight backlight = backlightOf(backlights, display.key);
+        if (backlight.status == BacklightStatus::available || backlight.status == BacklightStatus::ignoresValue)
+            shown.backlight = backlight.percent;
         shown.name = display.name;
         shown.rampRead = display.usable;
         if (display.usable && display.refused) {

@@ -2,7 +2,7 @@
 // What --status prints: what the running program shows, in a stable form a
 // script can parse. One line per display, then one line of options:
 //
-//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N> ramp=<read|unreadable> number=<n> correction=<N> left-alone=<yes|no>
+//   display <device name> adjusted=<yes|no|refused> brightness=<N> red=<N> green=<N> blue=<N> ramp=<read|unreadable> number=<n> correction=<N> left-alone=<yes|no> backlight=<0..100|none>
 //   options saved-colour=<R>,<G>,<B> auto-start=<yes|no> auto-load=<yes|no>
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
@@ -18,15 +18,21 @@
 // adjustment) and is not written until it is. number is what the commands
 // and the settings dialog call the display (1..n in the order of the lines);
 // correction is its own brightness correction, added to each channel offset
-// for it alone; left-alone yes: the program does not write it at all. The
+// for it alone; left-alone yes: the program does not write it at all.
+// backlight is the level of its monitor's own backlight in per cent, as its
+// first monitor that answers reports it (one that keeps its own level against
+// a new one included); none while none is known: still being looked for, no
+// DDC/CI, or no answer. The
 // colour temperature is what every display is warmed to after the numbers;
 // 6500 is none.
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "backlight/backlights.h"
 #include "controller/adjustment_state.h"
 #include "engine/displays.h"
 #include "overlay/extra_dimming.h"
@@ -43,6 +49,7 @@ struct DisplayStatus {
     int number = 0;
     int correction = 0;
     bool leftAlone = false;
+    std::optional<int> backlight;  // per cent, when known
 };
 
 struct ProgramStatus {
@@ -59,4 +66,5 @@ std::string formatStatus(const ProgramStatus& status);
 
 // The running program's status: its state, and the option boxes as they are ticked.
 ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet& displays,
-                            const ExtraDimming& extraDimming, const ScheduleState& schedule);
+                            const ExtraDimming& extraDimming, const ScheduleState& schedule,
+                            const Backlights& backlights);

@@ -28,10 +28,11 @@ enum class DialogControl : std::uint8_t {
     nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
+    backlightLabel, backlightSlider, backlightValue, backlightReason,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 39;
+inline constexpr int dialogControlCount = 43;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);

@@ -43,7 +43,7 @@ const Binding bindings[] = {
     {mainWindowSource, overlayDpiChanged, [](ProgramState& s, int) { relayOverlays(s.extraDimming); }},
     {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
     {mainWindowSource, sessionChanged, [](ProgramState& s, int change) { onSessionChanged(s.displays, static_cast<SessionChange>(change)); if (change == static_cast<int>(SessionChange::unlocked)) updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
-    {mainWindowSource, backlightAnswered, [](ProgramState& s, int) { onBacklightsAnswered(s.backlights); }},
+    {mainWindowSource, backlightAnswered, [](ProgramState& s, int) { onBacklightsAnswered(s.backlights); onDialogBacklightsAnswered(s); }},
     {mainWindowSource, timeChanged, [](ProgramState& s, int) { updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
     {sourceOf(brightnessSlider), positionChanged, [](ProgramState& s, int) { onBrightnessChanged(s.adjustment, s.displays); }},
     {sourceOf(redSlider), positionChanged, [](ProgramState& s, int) { onRedChanged(s.adjustment, s.displays); }},
@@ -68,6 +68,7 @@ const Binding bindings[] = {
     {sourceOf(DialogControl::displayChoice), choiceChanged, [](ProgramState& s, int) { onDialogDisplayChosen(s); }},
     {sourceOf(DialogControl::correctionSlider), positionChanged, [](ProgramState& s, int) { onDialogCorrectionMoved(s); }},
     {sourceOf(DialogControl::leftAloneBox), click, [](ProgramState& s, int) { onDialogLeftAloneClicked(s); }},
+    {sourceOf(DialogControl::backlightSlider), positionChanged, [](ProgramState& s, int) { onDialogBacklightMoved(s); }},
 };
 
 // The user setting the screen by hand: the schedule leaves it to them until its next boundary.

@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "backlight/backlights.h"
 #include "controller/per_display_settings.h"
 #include "controller/settings_notice.h"
 #include "integration/hotkeys.h"
@@ -102,6 +103,44 @@ void showCorrectionValue(int correction) {
     setDialogText(correctionValue, (correction > 0 ? "+" : "") + std::to_string(correction));
 }
 
+// Why a display's backlight cannot be set from here, in the row's label.
+const char* backlightReasonText(BacklightStatus status) {
+    switch (status) {
+    case BacklightStatus::looking: return "正在查找背光…";
+    case BacklightStatus::noDdcCi: return "此显示器不支持 DDC/CI，或在其菜单中关闭了";
+    case BacklightStatus::noAnswer: return "此显示器没有应答";
+    case BacklightStatus::ignoresValue: return "此显示器不接受新的背光值（情景模式可能锁定了亮度）";
+    case BacklightStatus::available: break;
+    }
+    return "";
+}
+
+void showBacklightValue(int percent) {
+    setDialogText(backlightValue, std::to_string(percent) + "%");
+}
+
+// The chosen display's backlight row. The slider follows the monitor's level
+// only while no level asked is on its way to it: a slider being dragged is not
+// pulled back to a level the monitor reports on the way.
+void showChosenBacklight(ProgramState& state, bool followsLevelAlways) {
+    const DialogDisplay* chosen = chosenDisplay(state);
+    if (!chosen || chosen->key.empty()) {
+        setDialogEnabled(backlightSlider, false);
+        setDialogText(backlightValue, "");
+        setDialogText(backlightReason, "没有找到单独的显示器");
+        return;
+    }
+    const DisplayBacklight backlight = backlightOf(state.backlights, chosen->key);
+    const bool known = backlight.status == BacklightStatus::available ||
+                       backlight.status == BacklightStatus::ignoresValue;
+    setDialogEnabled(backlightSlider, backlight.status == BacklightStatus::available);
+    setDialogText(backlightReason, backlightReasonText(backlight.status));
+    if (followsLevelAlways || !backlight.settling) {
+        setDialogSliderPosition(backlightSlider, known ? backlight.percent : 0);
+        setDialogText(backlightValue, known ? std::to_string(backlight.percent) + "%" : "");
+    }
+}
+
 // The chosen display's own settings; a display left alone takes no correction.
 void showChosenDisplay(ProgramState& state) {
     const DialogDisplay* chosen = chosenDisplay(state);
@@ -112,6 +151,7 @@ void showChosenDisplay(ProgramState& state) {
     setDialogChecked(leftAloneBox, own.leftAlone);
     setDialogEnabled(correctionSlider, hasOwn && !own.leftAlone);
     setDialogEnabled(leftAloneBox, hasOwn);
+    showChosenBacklight(state, true);
 }
 
 // Before the dialog's first change of a display, and again after a command
@@ -183,6 +223,26 @@ void onDialogLeftAloneClicked(ProgramState& state) {
     if (!ownRampBack) setDialogText(faultText, "这个显示器没有恢复原来的色彩表");
 }
 
+// Asked while the slider moves (the monitor gets the latest level, not every
+// step); the level stays with the monitor, so OK has nothing to store.
+void onDialogBacklightMoved(ProgramState& state) {
+    DialogDisplay* entry = dialogShown() ? chosenDisplay(state) : nullptr;
+    if (!entry || entry->key.empty()) return;
+    const DisplayBacklight now = backlightOf(state.backlights, entry->key);
+    if (now.status != BacklightStatus::available) return;
+    if (!entry->backlightChanged || now.lastChange != entry->backlightChangeAfterDialog)
+        entry->backlightBefore = now.percent;
+    const int percent = getDialogSliderPosition(backlightSlider);
+    askBacklight(state.backlights, entry->key, percent);
+    entry->backlightChanged = true;
+    entry->backlightChangeAfterDialog = backlightOf(state.backlights, entry->key).lastChange;
+    showBacklightValue(percent);
+}
+
+void onDialogBacklightsAnswered(ProgramState& state) {
+    if (dialogShown()) showChosenBacklight(state, false);
+}
+
 // Applied while the slider moves, so the user sees what the level does; stored at OK.
 void onDialogDimmingMoved(ProgramState& state) {
     if (!dialogShown()) return;
@@ -245,7 +305,12 @@ void onSettingsCancelled(ProgramState& state) {
     if (dialogShown() && sliderLevelShown(state))
         showExtraDimming(state.extraDimming, state.settingsDialog.levelBeforeSlider);
     if (dialogShown()) {
-        for (const DialogDisplay& entry : state.settingsDialog.displays) putBack(state, entry);
+        for (const DialogDisplay& entry : state.settingsDialog.displays) {
+            putBack(state, entry);
+            if (entry.backlightChanged &&
+                backlightOf(state.backlights, entry.key).lastChange == entry.backlightChangeAfterDialog)
+                askBacklight(state.backlights, entry.key, entry.backlightBefore);
+        }
         leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     }
     closeDialog();

@@ -14,13 +14,19 @@ struct ProgramState;
 // newer word: Cancel leaves it, and a later move of the slider starts from it.
 // The 显示器 group works the same way for each display of its list: what the
 // dialog sets shows at once, OK stores it, and Cancel puts back what the
-// display had, unless a command has set one of its values since.
+// display had, unless a command has set one of its values since. Its
+// backlight too: the monitor's own setting, as its buttons are, so OK stores
+// nothing, but Cancel asks again for the level it had before the dialog moved
+// it, unless anyone else (a command, Normal) has asked one since.
 struct DialogDisplay {
     std::string key;  // empty: the whole screen standing in, which has no settings of its own
     bool changed = false;  // the dialog set its correction or whether it is left alone
     int correctionBefore = 0;
     bool leftAloneBefore = false;
     std::uint64_t changesAfterDialog = 0;  // PerDisplaySettings::changes once the dialog's value showed
+    bool backlightChanged = false;
+    int backlightBefore = 0;  // per cent
+    std::uint64_t backlightChangeAfterDialog = 0;  // the display's lastChange once the dialog asked its level
 };
 
 struct SettingsDialogState {
@@ -37,3 +43,6 @@ void onDialogDimmingMoved(ProgramState& state);
 void onDialogDisplayChosen(ProgramState& state);
 void onDialogCorrectionMoved(ProgramState& state);
 void onDialogLeftAloneClicked(ProgramState& state);
+void onDialogBacklightMoved(ProgramState& state);
+// A monitor answered: the chosen display's backlight row shows what is known now.
+void onDialogBacklightsAnswered(ProgramState& state);

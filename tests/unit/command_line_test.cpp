@@ -279,9 +279,9 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
                                 "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-                                " number=1 correction=0 left-alone=no\n"
+                                " number=1 correction=0 left-alone=no backlight=none\n"
                                 "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-                                " number=2 correction=0 left-alone=no\n"
+                                " number=2 correction=0 left-alone=no backlight=none\n"
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
@@ -291,9 +291,9 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
                                 "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read"
-                                " number=1 correction=0 left-alone=no\n"
+                                " number=1 correction=0 left-alone=no backlight=none\n"
                                 "display \\\\.\\DISPLAY2 adjusted=refused brightness=0 red=0 green=0 blue=0 ramp=read"
-                                " number=2 correction=0 left-alone=no\n"
+                                " number=2 correction=0 left-alone=no backlight=none\n"
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"

@@ -67,6 +67,8 @@ TEST(CommandParser, ReadsEveryCommandInEachForm) {
         {{"--correction", "64", "-50"}, {correction, {-50, 0, 0}, false, 64, ""}},
         {{"--correction", "\\\\.\\display2", "0"}, {correction, {0, 0, 0}, false, 0, "\\\\.\\display2"}},
         {{"--leave-alone", "1", "on"}, {leaveAlone, {1, 0, 0}, false, 1, ""}},
+        {{"--backlight", "2", "0"}, {backlight, {0, 0, 0}, false, 2, ""}},
+        {{"/BACKLIGHT", "\\\\.\\display1", "100"}, {backlight, {100, 0, 0}, false, 0, "\\\\.\\display1"}},
         {{"/LEAVE-ALONE", "\\\\.\\DISPLAY12", "Off"}, {leaveAlone, {0, 0, 0}, false, 0, "\\\\.\\DISPLAY12"}},
     };
     for (const Accepted& accepted : cases) {
@@ -136,6 +138,12 @@ TEST(CommandParser, NamesEachBadInputInOneLine) {
         {{"--leave-alone", "2"}, "--leave-alone 缺少数值：需要 D on|off"},
         {{"--leave-alone", "2", "yes"}, "--leave-alone 的值只能是 off 或 on：yes"},
         {{"--leave-alone", "on", "2"}, "--leave-alone 的显示器 D 应是 --status 显示的编号或设备名：on"},
+        {{"--backlight", "1"}, "--backlight 缺少数值：需要 D N"},
+        {{"--backlight", "1", "101"}, "--backlight 的数值超出范围 0..100：101"},
+        {{"--backlight", "1", "-1"}, "--backlight 的数值超出范围 0..100：-1"},
+        {{"--backlight", "1", "50%"}, "--backlight 的数值不是整数：50%"},
+        {{"--backlight", "50"}, "--backlight 缺少数值：需要 D N"},
+        {{"--backlight", "0", "50"}, "--backlight 的显示器 D 应是 --status 显示的编号或设备名：0"},
         {{"--夜间"}, "参数只能用英文字母、数字和符号：--夜间"},
         {{"--night", "é"}, "参数只能用英文字母、数字和符号：é"},
         {{"--night\n--game"}, "参数中有控制字符"},
@@ -161,7 +169,7 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     EXPECT_TRUE(usage.starts_with("用法：brightness.exe [命令]\n"));
     for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--temperature K ", "--load-color ",
                               "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
-                              "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
+                              "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }
     const std::string forABox = usageText("brightness.exe", UsageLayout::tabbed);
@@ -292,6 +300,8 @@ TEST(CommandRecord, ACommandNamingADisplayComesThroughWithTheDisplay) {
         {correction, {50, 0, 0}, false, highestDisplayNumber, ""},
         {leaveAlone, {1, 0, 0}, false, 0, "\\\\.\\DISPLAY2"},
         {leaveAlone, {0, 0, 0}, false, 0, "\\\\.\\" + std::string(longestDeviceName - 4, 'D')},
+        {backlight, {100, 0, 0}, false, 2, ""},
+        {backlight, {0, 0, 0}, false, 0, "\\\\.\\DISPLAY1"},
     };
     for (const Command& command : commands) {
         const std::vector<std::uint8_t> bytes = encodeRequest(command);
@@ -317,6 +327,9 @@ TEST(CommandRecord, ACommandNamingADisplayComesThroughWithTheDisplay) {
     EXPECT_FALSE(decodeRequest(encodeRequest({correction, {5, 0, 0}}))) << "no display named";
     EXPECT_FALSE(decodeRequest(encodeRequest({correction, {5, 0, 0}, false, highestDisplayNumber + 1, ""})));
     EXPECT_FALSE(decodeRequest(encodeRequest({correction, {51, 0, 0}, false, 1, ""})));
+    EXPECT_FALSE(decodeRequest(encodeRequest({backlight, {101, 0, 0}, false, 1, ""})));
+    EXPECT_FALSE(decodeRequest(encodeRequest({backlight, {-1, 0, 0}, false, 1, ""})));
+    EXPECT_FALSE(decodeRequest(encodeRequest({backlight, {50, 0, 0}}))) << "no display named";
     EXPECT_FALSE(decodeRequest(encodeRequest({night, {}, false, 1, ""}))) << "a display where none is taken";
 }
 
@@ -346,9 +359,9 @@ TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
 
 TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     ProgramStatus status;
-    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true, 1, 0, false},
-                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true, 2, -20, false},
-                       {"", DisplayAdjustment::no, 0, {}, false, 3, 0, true}};
+    status.displays = {{"\\\\.\\DISPLAY1", DisplayAdjustment::yes, -30, {-15, -15, -15}, true, 1, 0, false, 0},
+                       {"\\\\.\\DISPLAY2", DisplayAdjustment::refused, -30, {-15, -15, -15}, true, 2, -20, false, 100},
+                       {"", DisplayAdjustment::no, 0, {}, false, 3, 0, true, std::nullopt}};
     status.savedColour = {10, -20, 5};
     status.loadsSavedColour = true;
     status.extraDimming = 40;
@@ -356,11 +369,11 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     status.colourTemperature = 3400;
     EXPECT_EQ(formatStatus(status),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-              " number=1 correction=0 left-alone=no\n"
+              " number=1 correction=0 left-alone=no backlight=0\n"
               "display \\\\.\\DISPLAY2 adjusted=refused brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-              " number=2 correction=-20 left-alone=no\n"
+              " number=2 correction=-20 left-alone=no backlight=100\n"
               "display whole-screen adjusted=no brightness=0 red=0 green=0 blue=0 ramp=unreadable"
-              " number=3 correction=0 left-alone=yes\n"
+              " number=3 correction=0 left-alone=yes backlight=none\n"
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n"

@@ -255,9 +255,9 @@ TEST_F(ADisplayLeftAlone, GetsNoOverlayAndStatusTellsBoth) {
     userClicks(nightButton);
     EXPECT_EQ(statusText(),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-              " number=1 correction=-20 left-alone=no\n"
+              " number=1 correction=-20 left-alone=no backlight=none\n"
               "display \\\\.\\DISPLAY2 adjusted=no brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
-              " number=2 correction=0 left-alone=yes\n"
+              " number=2 correction=0 left-alone=yes backlight=none\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\n"
               "extra-dimming level=40\n"
               "schedule enabled=no period=day next=none\n"
@@ -372,7 +372,7 @@ TEST_F(SettingALeftAlone, ThatIsRefusedItsOwnRampSaysSoAndKeepsItsEntry) {
     EXPECT_EQ(hand(leaveAloneOf(2, true)),
               (CommandReply{exitFailed, "显示器 2（\\\\.\\DISPLAY2）已设为不调节，但它没有恢复原来的色彩表\n"}));
     EXPECT_TRUE(contains(recordedKeys(), secondKey)) << "a later start or --restore can still put it back";
-    EXPECT_NE(statusText().find("number=2 correction=0 left-alone=yes\n"), std::string::npos);
+    EXPECT_NE(statusText().find("number=2 correction=0 left-alone=yes backlight=none\n"), std::string::npos);
 }
 
 TEST_F(SettingALeftAlone, NamesTheDisplayByNumberOrDeviceNameAndRefusesOthersAsBadInput) {
@@ -423,8 +423,8 @@ TEST(DisplaySettingsFile, DamagedValuesReadAsNoCorrectionAndNotLeftAlone) {
     userClicks(nightButton);
     EXPECT_EQ(fake.display(0).ramp, computeRamp(identityRamp(), {-15, -15, -15}));
     EXPECT_EQ(fake.display(1).ramp, computeRamp(gammaRamp(0.9), {-15, -15, -15}));
-    EXPECT_NE(statusText().find("number=1 correction=0 left-alone=no\n"), std::string::npos);
-    EXPECT_NE(statusText().find("number=2 correction=0 left-alone=no\n"), std::string::npos);
+    EXPECT_NE(statusText().find("number=1 correction=0 left-alone=no backlight=none\n"), std::string::npos);
+    EXPECT_NE(statusText().find("number=2 correction=0 left-alone=no backlight=none\n"), std::string::npos);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ const GammaRamp calibrated = gammaRamp(1.25);
 
 std::string statusText() {
     const ProgramState& state = programState();
-    return formatStatus(currentStatus(state.adjustment, state.displays, state.extraDimming, state.schedule));
+    return formatStatus(currentStatus(state.adjustment, state.displays, state.extraDimming, state.schedule, state.backlights));
 }
 
 void session(SessionChange change) {

@@ -7,7 +7,11 @@
 //    against the same event on the controls-only program and against one bare
 //    SetDeviceGammaRamp from here;
 //  - the idle cost: timers and display reads per minute, at neutral and with
-//    the Night preset applied, counted inside each program by bench_hook.dll.
+//    the Night preset applied, counted inside each program by bench_hook.dll;
+//  - with the simulated dxva2.dll in the prefix (scripts/bench puts it there):
+//    the settings dialog's 背光 slider dragged across its range against a
+//    monitor that takes 300 ms a call, the longest time the window does not
+//    answer meanwhile, and how many sets reached the monitor.
 // Every figure is a median of several runs. It prints figures and ratios and
 // fails on none of them.
 //
@@ -20,10 +24,14 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_counters.h"
+#include "platform/win32/identifiers.h"
+#include "tests/e2e/simulated_dxva2/simulated_monitors.h"
 
 namespace {
 
@@ -289,6 +297,112 @@ double ratio(double a, double b) {
     return b > 0 ? a / b : 0;
 }
 
+// The backlight slider dragged: what the user would feel, and what the monitor got.
+struct BacklightDrag {
+    double longestMs = 0;  // the longest a message to the window waited for its answer
+    int positions = 0;     // the positions the slider went through
+    int sets = 0;          // sets that reached the monitor
+    int lastSet = -1;
+    int level = -1;        // the monitor's level at the end
+    std::string problem;   // not empty: not measured
+};
+
+bool simulatedDxva2Installed() {
+    return GetFileAttributesW(simulatedMonitorsFolder) != INVALID_FILE_ATTRIBUTES;
+}
+
+void simulateOneMonitor(int latency) {
+    DeleteFileW(simulatedCallsLog);
+    DeleteFileW(simulatedMonitorsFile);
+    WritePrivateProfileStringW(L"Monitor 1", L"Level", L"50", simulatedMonitorsFile);
+    WritePrivateProfileStringW(L"Monitor 1", L"Latency", std::to_wstring(latency).c_str(), simulatedMonitorsFile);
+}
+
+// The levels handed to the first monitor by one process, from the simulated DLL's log.
+std::vector<int> setsLogged(DWORD processId) {
+    std::vector<int> levels;
+    std::ifstream log(simulatedCallsLog);  // C:\ paths: the driver runs under Wine
+    std::string line;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        std::string tick, process, thread, phase, function, monitor, value;
+        fields >> tick >> process >> thread >> phase >> function >> monitor >> value;
+        if (phase == "begin" && function == "SetVCPFeature" && monitor == "monitor=1" &&
+            std::strtoul(process.c_str(), nullptr, 10) == processId && value.rfind("value=", 0) == 0)
+            levels.push_back(std::atoi(value.c_str() + 6));
+    }
+    return levels;
+}
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK findOwnedWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<OwnedSearch*>(parameter);
+    if (GetWindow(window, GW_OWNER) != search->owner || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// How long a message to the window waits for its answer, in milliseconds.
+double answerMs(HWND window) {
+    DWORD_PTR result = 0;
+    const double start = now();
+    SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result);
+    return (now() - start) * 1000;
+}
+
+// 设置 opened from the system menu; its 背光 slider (the trackbar that runs to
+// 100) dragged from 0 to 100 in steps of one, as the trackbar reports a drag,
+// a step every 10 ms; the main window and the dialog asked between the steps
+// and until the monitor has the last level.
+BacklightDrag dragBacklightSlider(const std::wstring& programExe, int latency) {
+    BacklightDrag drag;
+    simulateOneMonitor(latency);
+    Program program(programExe);
+    Sleep(static_cast<DWORD>(latency) * 3 + 500);  // found and read
+    PostMessageW(program.window(), WM_SYSCOMMAND, firstSystemMenuId, 0);
+    OwnedSearch dialog{program.window(), nullptr};
+    for (const double end = now() + 10; !dialog.found && now() < end; Sleep(20))
+        EnumWindows(findOwnedWindow, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog.found) {
+        drag.problem = "the settings dialog did not open";
+        return drag;
+    }
+    ChildSearch search{TRACKBAR_CLASSW, nullptr, 100, nullptr};
+    EnumChildWindows(dialog.found, findChild, reinterpret_cast<LPARAM>(&search));
+    if (!search.found || !IsWindowEnabled(search.found)) {
+        drag.problem = search.found ? "the 背光 slider is greyed" : "no 背光 slider found";
+        PostMessageW(dialog.found, WM_CLOSE, 0, 0);
+        return drag;
+    }
+    const HWND slider = search.found;
+    for (int position = 0; position <= 100; ++position, ++drag.positions) {
+        SendMessageW(slider, TBM_SETPOS, TRUE, position);
+        PostMessageW(dialog.found, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, position), reinterpret_cast<LPARAM>(slider));
+        drag.longestMs = std::max({drag.longestMs, answerMs(dialog.found), answerMs(program.window())});
+        Sleep(10);
+    }
+    PostMessageW(dialog.found, WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+    for (const double end = now() + 10; now() < end; Sleep(10)) {
+        drag.longestMs = std::max({drag.longestMs, answerMs(dialog.found), answerMs(program.window())});
+        const std::vector<int> sets = setsLogged(program.processId());
+        if (!sets.empty() && sets.back() == 100 &&
+            GetPrivateProfileIntW(L"Monitor 1", L"Level", -1, simulatedMonitorsFile) == 100)
+            break;
+    }
+    const std::vector<int> sets = setsLogged(program.processId());
+    drag.sets = static_cast<int>(sets.size());
+    drag.lastSet = sets.empty() ? -1 : sets.back();
+    drag.level = static_cast<int>(GetPrivateProfileIntW(L"Monitor 1", L"Level", -1, simulatedMonitorsFile));
+    // Cancel, so that the program closes with the dialog gone.
+    PostMessageW(dialog.found, WM_CLOSE, 0, 0);
+    Sleep(300);
+    return drag;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -416,14 +530,33 @@ int wmain(int argc, wchar_t** argv) {
     for (int which = 0; which < 3; ++which) printIdleRow(names[which], adjusted[which]);
     std::printf("  %s\n\n", counterCheck.c_str());
 
+    BacklightDrag drag;
+    if (simulatedDxva2Installed()) {
+        drag = dragBacklightSlider(programExe, 300);
+        std::printf("the 背光 slider of 设置 dragged from 0 to 100 (a step every 10 ms) against a monitor taking 300 ms a call\n");
+        if (drag.problem.empty()) {
+            std::printf("    longest wait for the window's answer %.1f ms; %d positions, %d sets reached the monitor "
+                        "(the last %d), its level then %d\n\n",
+                        drag.longestMs, drag.positions, drag.sets, drag.lastSet, drag.level);
+        } else {
+            std::printf("    not measured: %s\n\n", drag.problem.c_str());
+        }
+    } else {
+        std::printf("the 背光 slider: not measured (no simulated dxva2.dll in this prefix)\n\n");
+    }
+
     std::printf("summary: first frame %.2fx bare controls (%.2fx bare window), start-up to idle %.2fx (%.2fx), "
                 "peak working set %.2fx (%.2fx), "
                 "brightness event %.2fx one bare SetDeviceGammaRamp, idle %.1f timers + %.1f display reads/min at "
-                "neutral, %.1f + %.1f adjusted\n",
+                "neutral, %.1f + %.1f adjusted",
                 ratio(firstFrameMs[2], firstFrameMs[1]), ratio(firstFrameMs[2], firstFrameMs[0]),
                 ratio(startupMs[2], startupMs[1]), ratio(startupMs[2], startupMs[0]), ratio(memoryMiB[2], memoryMiB[1]),
                 ratio(memoryMiB[2], memoryMiB[0]), ratio(eventProgram, eventBare), neutral[2].timers, neutral[2].reads,
                 adjusted[2].timers, adjusted[2].reads);
+    if (drag.problem.empty() && drag.positions > 0)
+        std::printf(", backlight drag longest answer %.1f ms with %d sets for %d positions", drag.longestMs, drag.sets,
+                    drag.positions);
+    std::printf("\n");
     writeRamp(before);
     return 0;
 }

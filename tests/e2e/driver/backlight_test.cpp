@@ -7,7 +7,9 @@
 // keeps answering and closes with a slow and a hanging monitor; the night's
 // backlight takes both monitors through the fade's steps and Alt+F9 puts them
 // back, a monitor that hangs holds neither the window nor --restore's close;
-// with Wine's own dxva2 the same night changes nothing but the ramp.
+// with Wine's own dxva2 the same night changes nothing but the ramp, and the
+// settings dialog's 背光 row is greyed with its reason; --backlight, --status
+// and that row set and show each monitor's level and mark a silent one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,11 +21,14 @@
 
 #include "app_process.h"
 #include "command_process.h"
-#include "user_input.h"
-#include "window_reading.h"
 #include "platform/backlight.h"
+#include "platform/dialog.h"
+#include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
 #include "program_test.h"
+#include "screenshots.h"
+#include "user_input.h"
+#include "window_reading.h"
 #include "tests/e2e/simulated_dxva2/simulated_monitors.h"
 
 // The window the Win32 layer's workers tell; the program's main window there.
@@ -444,6 +449,55 @@ TEST_F(BacklightProgramAtNight, AMonitorThatHangsHoldsNeitherTheWindowNorTheClos
     EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u) << "only the read that hangs";
 }
 
+// The settings dialog's 背光 row and --status, as a user reads them.
+
+bool hasFocus(HWND control) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
+    return info.hwndFocus == control;
+}
+
+// The end of a display's --status line, from its number on.
+std::string statusEnd(const AppSession& app, int number) {
+    const std::string status = runCommand(app.exePath(), L"--status").output;
+    const std::size_t at = status.find(" number=" + std::to_string(number) + " ");
+    if (at == std::string::npos) return {};
+    return status.substr(at + 1, status.find("\r\n", at) - at - 1);
+}
+
+// 设置 from the system menu, in front.
+HWND openSettingsDialog(HWND window) {
+    PostMessageW(window, WM_SYSCOMMAND, firstSystemMenuId, 0);
+    HWND dialog = nullptr;
+    for (const ULONGLONG end = GetTickCount64() + 5000; !dialog && GetTickCount64() < end; pumpFor(50))
+        dialog = shownOwnedWindow(window, settingsDialogClassName);
+    if (!dialog) return nullptr;
+    SetForegroundWindow(dialog);
+    pumpFor(300);
+    return dialog;
+}
+
+// Escape, which is Cancel; whether the dialog went.
+bool escapeSettingsDialog(HWND window) {
+    pressKey(VK_ESCAPE);
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (shownOwnedWindow(window, settingsDialogClassName) && GetTickCount64() < end) pumpFor(50);
+    return shownOwnedWindow(window, settingsDialogClassName) == nullptr;
+}
+
+HWND dialogItem(HWND dialog, DialogControl control) {
+    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
+}
+
+// The 背光 row: enabled or greyed, the slider, its value, the reason.
+std::wstring backlightRow(HWND dialog) {
+    const HWND slider = dialogItem(dialog, DialogControl::backlightSlider);
+    return std::wstring(IsWindowEnabled(slider) ? L"enabled " : L"greyed ") + std::to_wstring(sliderPosition(slider)) +
+           L" [" + windowText(dialogItem(dialog, DialogControl::backlightValue)) + L"] " +
+           windowText(dialogItem(dialog, DialogControl::backlightReason));
+}
+
 // Wine's own dxva2, for the program alone: an application's DLL override.
 class BacklightProgramWithWinesDxva2 : public ProgramTest {
 protected:
@@ -489,6 +543,145 @@ TEST_F(BacklightProgramWithWinesDxva2, ANightWithABacklightLevelChangesNothingBu
     pumpFor(1000);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
     closeApp();
+}
+
+TEST_F(BacklightProgramWithWinesDxva2, TheBacklightSliderIsGreyedWithItsReasonAndStatusSaysNone) {
+    startApp();
+    pumpFor(1000);
+    EXPECT_EQ(statusEnd(app, 1), "number=1 correction=0 left-alone=no backlight=none");
+    EXPECT_EQ(statusEnd(app, 2), "number=2 correction=0 left-alone=no backlight=none");
+    const CommandRun run = runCommand(app.exePath(), L"--backlight 1 50");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.output,
+              "显示器 1（\\\\.\\DISPLAY1）的背光无法调节：它不支持 DDC/CI，或在其菜单中关闭了\r\n");
+
+    const HWND dialog = openSettingsDialog(window);
+    ASSERT_NE(dialog, nullptr) << "the settings dialog";
+    EXPECT_EQ(backlightRow(dialog), L"greyed 0 [] 此显示器不支持 DDC/CI，或在其菜单中关闭了");
+    takeScreenshot("settings_dialog_backlight_plain_wine");
+    EXPECT_TRUE(escapeSettingsDialog(window));
+    EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "the simulated monitors were never reached";
+    EXPECT_EQ(simulatedLevel(1), 80);
+    EXPECT_EQ(readSettingsFile(app).find("[Original backlight]"), std::string::npos);
+    closeApp();
+}
+
+// The controls of the backlight with the real program: the command, --status
+// and the settings dialog's 背光 row.
+class BacklightProgramControls : public BacklightProgram {
+protected:
+    CommandRun command(const std::wstring& arguments) { return runCommand(app.exePath(), arguments); }
+    std::string status(int number) { return statusEnd(app, number); }
+    // Until the display's --status line ends so, at most this long.
+    bool statusBecomes(int number, const std::string& end, DWORD milliseconds = 5000) {
+        const ULONGLONG until = GetTickCount64() + milliseconds;
+        while (status(number) != end && GetTickCount64() < until) pumpFor(100);
+        return status(number) == end;
+    }
+    static bool levelBecomes(int monitor, int level, DWORD milliseconds = 5000) {
+        const ULONGLONG end = GetTickCount64() + milliseconds;
+        while (simulatedLevel(monitor) != level && GetTickCount64() < end) pumpFor(50);
+        return simulatedLevel(monitor) == level;
+    }
+    void openDialog() {
+        dialog = openSettingsDialog(window);
+        ASSERT_NE(dialog, nullptr) << "the settings dialog";
+    }
+    void cancelDialog() { EXPECT_TRUE(escapeSettingsDialog(window)) << "Escape is Cancel"; }
+    HWND item(DialogControl control) const { return dialogItem(dialog, control); }
+    std::wstring row() const { return backlightRow(dialog); }
+
+    HWND dialog = nullptr;
+};
+
+TEST_F(BacklightProgramControls, TheCommandAndTheSliderSetEachDisplaysMonitorAndStatusShowsIt) {
+    simulate({40, 100, 0}, {60, 80, 0});
+    startApp();
+    ASSERT_TRUE(statusBecomes(1, "number=1 correction=0 left-alone=no backlight=40"));
+    EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=75") << "60 of its own 0..80";
+
+    CommandRun run = command(L"--backlight 1 30");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "显示器 1（\\\\.\\DISPLAY1）的背光正在设为 30%\r\n");
+    run = command(L"/BACKLIGHT \\\\.\\display2 100");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "显示器 2（\\\\.\\DISPLAY2）的背光正在设为 100%\r\n");
+    EXPECT_TRUE(levelBecomes(1, 30)) << simulatedLevel(1);
+    EXPECT_TRUE(levelBecomes(2, 80)) << simulatedLevel(2);
+    EXPECT_EQ(setsTo(app.processId(), 1), std::vector<int>{30});
+    EXPECT_EQ(setsTo(app.processId(), 2), std::vector<int>{80});
+    EXPECT_TRUE(statusBecomes(1, "number=1 correction=0 left-alone=no backlight=30"));
+    EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=100");
+    run = command(L"--backlight 1 101");
+    EXPECT_EQ(run.exitCode, 2u);
+    EXPECT_EQ(run.output.rfind("--backlight 的数值超出范围 0..100：101\r\n用法：", 0), 0u) << run.output;
+
+    openDialog();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(row(), L"enabled 30 [30%] ");
+    pressKeys({VK_MENU, 'B'});
+    EXPECT_TRUE(hasFocus(item(DialogControl::backlightSlider))) << "Alt+B reaches the slider";
+    pressKey(VK_NEXT);
+    pressKey(VK_NEXT);
+    EXPECT_EQ(sliderPosition(item(DialogControl::backlightSlider)), 50);
+    EXPECT_EQ(windowText(item(DialogControl::backlightValue)), L"50%");
+    EXPECT_TRUE(levelBecomes(1, 50)) << "live: " << simulatedLevel(1);
+    EXPECT_TRUE(statusBecomes(1, "number=1 correction=0 left-alone=no backlight=50"));
+    pressKeys({VK_MENU, 'S'});
+    pressKey(VK_DOWN);
+    EXPECT_EQ(row(), L"enabled 100 [100%] ") << "the second display's own";
+    takeScreenshot("settings_dialog_backlight");
+    cancelDialog();
+    EXPECT_TRUE(levelBecomes(1, 30)) << "Cancel asks for the level from before: " << simulatedLevel(1);
+    EXPECT_EQ(simulatedLevel(2), 80) << "not moved, not asked";
+    EXPECT_EQ(setsTo(app.processId(), 2), std::vector<int>{80});
+
+    closeApp();
+    EXPECT_EQ(simulatedLevel(1), 30) << "a close leaves the backlight where it is";
+}
+
+TEST_F(BacklightProgramControls, ASilentMonitorIsMarkedWhileTheWindowKeepsAnsweringASlowOne) {
+    simulate({40, 100, 300}, {60, 100, 300, false});
+    startApp();
+    // Two tries of 300 ms each for the silent one; the window answers all along.
+    const ULONGLONG end = GetTickCount64() + 2000;
+    while (GetTickCount64() < end) {
+        EXPECT_TRUE(answersAtOnce(window)) << "the window did not answer within 500 ms";
+        pumpFor(100);
+    }
+    EXPECT_EQ(status(1), "number=1 correction=0 left-alone=no backlight=40");
+    EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=none");
+    const CommandRun run = command(L"--backlight 2 50");
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_EQ(run.output, "显示器 2（\\\\.\\DISPLAY2）的背光无法调节：它没有应答（显示器变化后会再试）\r\n");
+
+    openDialog();
+    ASSERT_FALSE(HasFatalFailure());
+    pressKeys({VK_MENU, 'S'});
+    pressKey(VK_DOWN);
+    EXPECT_EQ(row(), L"greyed 0 [] 此显示器没有应答");
+    takeScreenshot("settings_dialog_backlight_silent");
+
+    // The slow monitor's slider swept by keyboard across its range: the
+    // dialog answers at once after every key, and the monitor gets a few sets.
+    pressKeys({VK_MENU, 'S'});
+    pressKey(VK_UP);
+    pressKeys({VK_MENU, 'B'});
+    pressKey(VK_HOME);
+    for (int step = 0; step < 10; ++step) {
+        pressKey(VK_NEXT);
+        EXPECT_TRUE(answersAtOnce(dialog)) << "after step " << step;
+    }
+    EXPECT_EQ(sliderPosition(item(DialogControl::backlightSlider)), 100);
+    EXPECT_TRUE(levelBecomes(1, 100, 8000)) << simulatedLevel(1);
+    const std::vector<int> sets = setsTo(app.processId(), 1);
+    EXPECT_LT(sets.size(), 11u) << "fewer sets than positions";
+    EXPECT_EQ(row(), L"enabled 100 [100%] ");
+    EXPECT_TRUE(setsTo(app.processId(), 2).empty()) << "the silent monitor is never set";
+    pressKey(VK_RETURN);  // OK: the monitor keeps its level
+    pumpFor(500);
+    closeApp();
+    EXPECT_EQ(simulatedLevel(1), 100);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <string>
+
 #include "command_process.h"
 #include "engine/colour_temperature.h"
 #include "platform/win32/identifiers.h"
@@ -13,6 +15,14 @@
 #include "window_reading.h"
 
 namespace {
+
+// The status with each display line's backlight field taken out: the
+// simulated monitors' level is e2e.Backlight's to test.
+std::string withoutBacklight(std::string status) {
+    for (std::size_t at = status.find(" backlight="); at != std::string::npos; at = status.find(" backlight=", at))
+        status.erase(at, status.find("\r\n", at) - at);
+    return status;
+}
 
 using enum Control;
 
@@ -56,7 +66,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
 
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output,
+    EXPECT_EQ(withoutBacklight(run.output),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
               " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
@@ -77,7 +87,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
 
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output,
+    EXPECT_EQ(withoutBacklight(run.output),
               "display \\\\.\\DISPLAY1 adjusted=refused brightness=-30 red=10 green=-10 blue=0 ramp=read"
               " number=1 correction=0 left-alone=no\r\n"
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"

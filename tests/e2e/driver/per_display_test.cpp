@@ -51,7 +51,9 @@ std::string displayLine(const std::string& status, int number) {
     const std::size_t at = status.find(field);
     if (at == std::string::npos) return {};
     const std::size_t start = status.rfind("display ", at);
-    return status.substr(start, status.find("\r\n", at) - start);
+    // Up to the backlight, which is the simulated monitors' and e2e.Backlight's to test.
+    const std::size_t end = std::min(status.find("\r\n", at), status.find(" backlight=", at));
+    return status.substr(start, end - start);
 }
 
 // The program's ramp writes from the hooked DLL, in their order.
@@ -261,8 +263,10 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
+    // The 背光 slider too: the prefix's simulated monitors answer.
     const DialogControl tabOrder[] = {DialogControl::correctionSlider, DialogControl::leftAloneBox,
-                                      DialogControl::brightnessStepsBox, DialogControl::okButton};
+                                      DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
+                                      DialogControl::okButton};
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);
         EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);

@@ -274,7 +274,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'M', DialogControl::dimmingSlider},
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
-        {L'E', DialogControl::scheduleEnabledBox},
+        {L'B', DialogControl::backlightSlider},
+        {L'E', DialogControl::scheduleEnabledBox},  // last: the Tab walk below starts from it
     };
     for (const Mnemonic& mnemonic : mnemonics) {
         pressKeys({VK_MENU, static_cast<WORD>(mnemonic.letter)});
@@ -302,7 +303,9 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox, DialogControl::dimmingSlider,
         DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
-        DialogControl::leftAloneBox,   DialogControl::brightnessStepsBox, DialogControl::okButton,
+        // the 背光 slider is there: the prefix's simulated monitors answer
+        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
+        DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {
