@@ -451,13 +451,6 @@ TEST_F(BacklightProgramAtNight, AMonitorThatHangsHoldsNeitherTheWindowNorTheClos
 
 // The settings dialog's 背光 row and --status, as a user reads them.
 
-bool hasFocus(HWND control) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
-    return info.hwndFocus == control;
-}
-
 // The end of a display's --status line, from its number on.
 std::string statusEnd(const AppSession& app, int number) {
     const std::string status = runCommand(app.exePath(), L"--status").output;
@@ -484,10 +477,6 @@ bool escapeSettingsDialog(HWND window) {
     const ULONGLONG end = GetTickCount64() + 5000;
     while (shownOwnedWindow(window, settingsDialogClassName) && GetTickCount64() < end) pumpFor(50);
     return shownOwnedWindow(window, settingsDialogClassName) == nullptr;
-}
-
-HWND dialogItem(HWND dialog, DialogControl control) {
-    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
 }
 
 // The 背光 row: enabled or greyed, the slider, its value, the reason.

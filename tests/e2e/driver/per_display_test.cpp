@@ -24,27 +24,6 @@ namespace {
 
 using enum Control;
 
-HWND waitForSettingsDialog(HWND owner, bool shown, DWORD milliseconds = 5000) {
-    const DWORD end = GetTickCount() + milliseconds;
-    HWND dialog = shownOwnedWindow(owner, settingsDialogClassName);
-    while ((dialog != nullptr) != shown && static_cast<LONG>(end - GetTickCount()) > 0) {
-        pumpFor(50);
-        dialog = shownOwnedWindow(owner, settingsDialogClassName);
-    }
-    return dialog;
-}
-
-HWND dialogItem(HWND dialog, DialogControl control) {
-    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
-}
-
-bool hasFocus(HWND control) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
-    return info.hwndFocus == control || IsChild(control, info.hwndFocus);
-}
-
 // The line --status prints for the display with this number.
 std::string displayLine(const std::string& status, int number) {
     const std::string field = " number=" + std::to_string(number) + " ";

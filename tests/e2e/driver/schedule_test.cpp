@@ -31,29 +31,6 @@ HWND settingsDialog(HWND owner) {
     return shownOwnedWindow(owner, settingsDialogClassName);
 }
 
-HWND waitForSettingsDialog(HWND owner, bool shown, DWORD milliseconds = 5000) {
-    const DWORD end = GetTickCount() + milliseconds;
-    HWND dialog = settingsDialog(owner);
-    while ((dialog != nullptr) != shown && static_cast<LONG>(end - GetTickCount()) > 0) {
-        pumpFor(50);
-        dialog = settingsDialog(owner);
-    }
-    return dialog;
-}
-
-HWND dialogItem(HWND dialog, DialogControl control) {
-    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
-}
-
-// The control with the keyboard focus in the window's thread; a choice box's
-// own edit field counts as the box.
-bool hasFocus(HWND control) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
-    return info.hwndFocus == control || IsChild(control, info.hwndFocus);
-}
-
 // The letter after the '&' of a control's text, or 0.
 wchar_t mnemonicOf(HWND control) {
     const std::wstring text = windowText(control);

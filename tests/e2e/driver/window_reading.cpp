@@ -190,3 +190,24 @@ HWND waitForPopupMenu(DWORD milliseconds) {
     }
     return menu;
 }
+
+HWND waitForSettingsDialog(HWND owner, bool shown, DWORD milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    HWND dialog = shownOwnedWindow(owner, settingsDialogClassName);
+    while ((dialog != nullptr) != shown && static_cast<LONG>(end - GetTickCount()) > 0) {
+        pumpFor(50);
+        dialog = shownOwnedWindow(owner, settingsDialogClassName);
+    }
+    return dialog;
+}
+
+HWND dialogItem(HWND dialog, DialogControl control) {
+    return GetDlgItem(dialog, firstDialogControlId + indexOf(control));
+}
+
+bool hasFocus(HWND control) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
+    return info.hwndFocus == control || IsChild(control, info.hwndFocus);
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 
 // A control of the program's main window, by what it is for.
 HWND controlAt(HWND mainWindow, Control control);
@@ -27,6 +28,14 @@ TextColour textColourOnScreen(HWND label);
 // A shown window of the class that the owner owns (a box, a dialog); nullptr when none.
 HWND shownOwnedWindow(HWND owner, const wchar_t* windowClass);
 HWND waitForMessageBox(HWND owner, DWORD milliseconds = 5000);
+
+// The settings dialog the owner owns, once it shows (shown) or has gone (not
+// shown); what is there when the time is up.
+HWND waitForSettingsDialog(HWND owner, bool shown, DWORD milliseconds = 5000);
+HWND dialogItem(HWND dialog, DialogControl control);
+// Whether the control has the keyboard focus in its thread; a choice box's own
+// edit field counts as the box.
+bool hasFocus(HWND control);
 std::wstring messageBoxText(HWND box);
 // The standard icon the box shows, as IDI_INFORMATION / IDI_ERROR / ..., or nullptr.
 const wchar_t* messageBoxIcon(HWND box);
