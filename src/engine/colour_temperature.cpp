@@ -118,7 +118,8 @@ ChannelFactors factorsForColourTemperature(int kelvin) {
     const double green = std::max(0.0, white.green / reference.green);
     const double blue = std::max(0.0, white.blue / reference.blue);
     const double largest = std::max({red, green, blue});
-    return {red / largest, green / largest, blue / largest};
+    const auto onTheRamp = [](double light) { return std::pow(light, 1.0 / displayGamma); };
+    return {onTheRamp(red / largest), onTheRamp(green / largest), onTheRamp(blue / largest)};
 }
 
 namespace {
