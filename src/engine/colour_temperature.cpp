@@ -146,6 +146,31 @@ GammaRamp warmedRamp(const GammaRamp& ramp, ChannelFactors factors) {
     return warmed;
 }
 
+double warmestFactorWithinBand(const GammaRamp& ramp, int row) {
+    const std::size_t first = static_cast<std::size_t>(row * rampRowLength);
+    double factor = 0.0;
+    for (int index = 0; index < rampRowLength; ++index) {
+        const int entry = ramp[first + static_cast<std::size_t>(index)];
+        if (entry < lowestAcceptedEntry(index) || entry > highestAcceptedEntry(index)) return 1.0;
+        if (lowestAcceptedEntry(index) > 0) factor = std::max(factor, double(lowestAcceptedEntry(index)) / entry);
+    }
+    // The quotient may come out a hair low, and truncation then puts an entry
+    // one below the edge: the next double up until none is.
+    for (int index = 0; index < rampRowLength; ++index) {
+        const int entry = ramp[first + static_cast<std::size_t>(index)];
+        while (warmedEntry(static_cast<std::uint16_t>(entry), factor) < lowestAcceptedEntry(index))
+            factor = std::nextafter(factor, 2.0);
+    }
+    return std::min(factor, 1.0);
+}
+
+GammaRamp warmedRampWithinBand(const GammaRamp& ramp, ChannelFactors factors) {
+    const GammaRamp moved = nearestAcceptedRamp(ramp);
+    return warmedRamp(moved, {std::max(factors.red, warmestFactorWithinBand(moved, 0)),
+                              std::max(factors.green, warmestFactorWithinBand(moved, 1)),
+                              std::max(factors.blue, warmestFactorWithinBand(moved, 2))});
+}
+
 int colourTemperatureAlong(int from, int to, double fraction) {
     const double along = fraction > 0.0 ? std::min(fraction, 1.0) : 0.0;  // NaN too: 0
     const double mired = miredOf(from) + (miredOf(to) - miredOf(from)) * along;

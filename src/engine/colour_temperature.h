@@ -51,6 +51,20 @@ ChannelFactors factorsForColourTemperature(int kelvin);
 // three at 1 give the ramp back bit for bit.
 GammaRamp warmedRamp(const GammaRamp& ramp, ChannelFactors factors);
 
+// The warmest factor (at most 1) the row of a ramp inside the band Windows
+// accepts can be multiplied by, truncated as warmedRamp does, and stay inside
+// it: the row's entry nearest the band's lower edge, relative to its place,
+// decides. 1 for a row outside the band: no factor brings it back.
+double warmestFactorWithinBand(const GammaRamp& ramp, int row);
+
+// What a display that refuses ramps outside the band gets for a warmed ramp
+// (the ramp before its warming, ramp): the ramp moved into the band entry by
+// entry, as any other adjustment is, then each row times its channel's factor,
+// limited to the warmest the band allows that row. The whole row is scaled
+// alike and keeps its shape: whites stay as warm as the highlights and
+// mid-tones, where moving the warmed entries one by one would bend the curve.
+GammaRamp warmedRampWithinBand(const GammaRamp& ramp, ChannelFactors factors);
+
 // The temperature a fraction (0..1) of the way from one temperature to
 // another, evenly in mired, to the nearest kelvin. Ends outside 1900..6500 K
 // are taken as the nearest end; the fraction is held to 0..1.

@@ -95,10 +95,13 @@ bool readDisplay(Display& display, GammaRamp& ramp);
 
 enum class WriteOutcome { taken, takenInBand, refused };
 // Writes the display's target and reads it back. When it was refused (FALSE,
-// or a read-back that differs) the nearest ramp inside the band Windows
-// accepts is written instead and checked again; if that is refused too, the
-// display is left as it was. Never more than that. A display that cannot be
-// read back is taken at its word.
+// or a read-back that differs) outside the band Windows accepts, its band form
+// is written instead and checked again: the offsets' ramp moved into the band,
+// warmed no further than the band allows (warmedRampWithinBand), made afresh
+// from the display's own ramp. If that is refused too, the display is left as
+// it was. Never more than that. A display that has taken a band form gets the
+// band form of a later target outside the band directly. A display that
+// cannot be read back is taken at its word.
 WriteOutcome writeTarget(DisplaySet& set, Display& display);
 
 // What a crash writes back, kept ready: the originals of the displays present

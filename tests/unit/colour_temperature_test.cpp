@@ -236,4 +236,69 @@ TEST(ColourTemperature, AnIdentityRampLeavesWindowsBandBelowTheStatedTemperature
     EXPECT_EQ(mismatches, 0);
 }
 
+// A display that refuses ramps outside the band gets the warmed ramp with each
+// row scaled as a whole, no further than the band allows: its shape kept, so
+// whites are as warm as the mid-tones, never clipped entry by entry.
+TEST(WarmingWithinTheBand, EachRowIsScaledAsAWholeAndNoFurtherThanTheBandAllows) {
+    struct Case {
+        const char* name;
+        GammaRamp ramp;  // before warming
+        int kelvin;
+    };
+    const Case cases[] = {
+        {"identity at 1900 K", linearRamp(), 1900},
+        {"identity at 3000 K", linearRamp(), 3000},
+        {"Night at 3400 K", computeRamp(linearRamp(), {-15, -15, -15}), 3400},
+        {"the darkest offsets at 4500 K", computeRamp(linearRamp(), {-50, -50, -50}), 4500},
+        {"a calibration with a row outside the band at 2500 K", calibratedRamp(), 2500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChannelFactors factors = factorsForColourTemperature(c.kelvin);
+        const GammaRamp moved = nearestAcceptedRamp(c.ramp);
+        const GammaRamp warmed = warmedRampWithinBand(c.ramp, factors);
+        const GammaRamp asAsked = warmedRamp(moved, factors);
+        EXPECT_TRUE(withinAcceptedBand(warmed));
+        const double asked[] = {factors.red, factors.green, factors.blue};
+        for (int row = 0; row < 3; ++row) {
+            const std::size_t top = static_cast<std::size_t>(row * rampRowLength + rampRowLength - 1);
+            const double factor = double(warmed[top]) / moved[top];
+            int nearestTheEdge = INT_MAX;
+            for (int index = 0; index < rampRowLength; ++index) {
+                const std::size_t i = static_cast<std::size_t>(row * rampRowLength + index);
+                // One factor for the whole row, to the truncation of its entries.
+                ASSERT_NEAR(warmed[i], moved[i] * factor, 2.0) << "row " << row << ", entry " << index;
+                ASSERT_GE(warmed[i], asAsked[i]) << "never warmer than asked: row " << row << ", entry " << index;
+                if (index >= 128) nearestTheEdge = std::min(nearestTheEdge, warmed[i] - lowestAcceptedEntry(index));
+            }
+            if (asked[row] == 1.0) {
+                EXPECT_EQ(factor, 1.0) << "row " << row << " is not warmed";
+            } else if (factor > asked[row] + 1e-4) {
+                EXPECT_LE(nearestTheEdge, 1) << "held back, row " << row << " reaches the band's edge";
+            }
+        }
+    }
+    // A warmed ramp the band holds anyway is written as it is.
+    const GammaRamp night = computeRamp(linearRamp(), {-15, -15, -15});
+    for (int kelvin : {4500, 5000, neutralColourTemperature}) {
+        EXPECT_EQ(warmedRampWithinBand(night, factorsForColourTemperature(kelvin)),
+                  warmedRamp(night, factorsForColourTemperature(kelvin)))
+            << kelvin << " K";
+    }
+    EXPECT_EQ(warmedRampWithinBand(linearRamp(), factorsForColourTemperature(3400)),
+              warmedRamp(linearRamp(), factorsForColourTemperature(3400)));
+}
+
+TEST(WarmingWithinTheBand, TheWarmestFactorKeepsTheRowJustInsideAndARowOutsideGetsNone) {
+    // Identity's blue row: 65535 at the top may fall to 32768, no lower.
+    const double warmest = warmestFactorWithinBand(linearRamp(), 2);
+    EXPECT_NEAR(warmest, 32768.0 / 65535.0, 1e-9);
+    EXPECT_TRUE(withinAcceptedBand(warmedRamp(linearRamp(), {1.0, 1.0, warmest})));
+    EXPECT_FALSE(withinAcceptedBand(warmedRamp(linearRamp(), {1.0, 1.0, warmest - 1e-6})));
+    // Darker rows have less room; a row outside the band has none.
+    const GammaRamp night = computeRamp(linearRamp(), {-15, -15, -15});
+    EXPECT_NEAR(warmestFactorWithinBand(night, 1), 32768.0 / 55704.0, 1e-6);
+    EXPECT_EQ(warmestFactorWithinBand(computeRamp(linearRamp(), {0, 0, -60}), 2), 1.0);
+}
+
 }  // namespace
