@@ -506,11 +506,7 @@ std::vector<const Display*> numberedDisplays(const DisplaySet& set) {
     return numbered;
 }
 
-void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction) {
-    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
-    own.correction = correction;
-    ++own.changes;
-    readUnreadDisplays(set);  // an adjustment, as a slider's: written below with the rest
+void showChangedTargets(DisplaySet& set) {
     retarget(set);
     if (!paused(set.keeper)) {
         for (Display& display : set.displays) {
@@ -518,6 +514,14 @@ void setDisplayCorrection(DisplaySet& set, const std::string& key, int correctio
         }
     }
     keepAfterAdjustment(set.keeper, isAdjusted(set));
+}
+
+void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction) {
+    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
+    own.correction = correction;
+    ++own.changes;
+    readUnreadDisplays(set);  // an adjustment, as a slider's: written below with the rest
+    showChangedTargets(set);
 }
 
 bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone) {

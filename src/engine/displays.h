@@ -123,6 +123,11 @@ bool isWritten(const DisplaySet& set, const Display& display);
 // away and came back keeps its place.
 std::vector<const Display*> numberedDisplays(const DisplaySet& set);
 
+// Each display whose target is not what it was last given (the display's own
+// settings read at start: at Normal, a correction alone) gets it now, one
+// write each, recorded first as every changed display is; the others are not
+// written.
+void showChangedTargets(DisplaySet& set);
 // A display's brightness correction (-50..+50), shown at once: the displays
 // whose target it changes are written, one write each.
 void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction);
