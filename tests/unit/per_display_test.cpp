@@ -377,6 +377,38 @@ TEST(AStoredCorrection, IsShownFromTheStart) {
     }
 }
 
+// --restore alone with a record entry a run made on the whole screen (no key):
+// the primary display's, as at start, written through its own context, and
+// left as it is when the primary display is left alone.
+TEST(RestoreAloneWithARecordOfTheWholeScreen, IsThePrimaryDisplaysAndLeavesItWhenLeftAlone) {
+    for (const bool leftAlone : {false, true}) {
+        SCOPED_TRACE(leftAlone ? "left alone" : "adjusted");
+        resetFake();
+        const GammaRamp leftover = computeRamp(identityRamp(), {-15, -15, -15});
+        fake.display(0).ramp = leftover;
+        fake.wholeScreen.ramp = leftover;  // the whole screen's context reaches the primary display
+        fake.files[recordFilePath()] = encodeRecord({{"", identityRamp()}});
+        if (leftAlone) writeSettingsFile("[Displays left alone]\r\n" + firstKey + "=Yes\r\n");
+        fake.arguments = {"--restore"};
+        fake.startedFromConsole = true;
+        programEntry();
+
+        EXPECT_EQ(fake.exitCode, 0);
+        EXPECT_TRUE(fake.wholeScreen.writes.empty());
+        if (leftAlone) {
+            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：设为不调节，没有改动；记录留待恢复调节时使用\n"
+                                          "恢复记录保留，以便下次再试\n");
+            EXPECT_TRUE(fake.display(0).writes.empty());
+            EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
+                      (std::vector<RecordedDisplay>{{"", identityRamp()}}));
+        } else {
+            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已恢复原来的色彩表\n恢复记录已删除\n");
+            EXPECT_EQ(fake.display(0).ramp, identityRamp());
+            EXPECT_FALSE(fake.files.count(recordFilePath()));
+        }
+    }
+}
+
 class SettingALeftAlone : public ::testing::Test {
 protected:
     void SetUp() override {
