@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/colour_temperature.h"
 #include "engine/transform.h"
@@ -98,11 +99,43 @@ bool rowShowsAt(const GammaRamp& original, const GammaRamp& shown, int row, Form
     return false;
 }
 
+// The lowest temperature whose factor of the row is at least this one;
+// past the neutral end when none is. The factors never fall as the
+// temperature rises.
+int lowestTemperatureReaching(double factor, int row) {
+    int low = warmestColourTemperature, high = neutralColourTemperature + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (factorOfRow(factorsForColourTemperature(middle), row) >= factor) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+// The temperatures whose factor of the row lies in one of the candidates'
+// spans, as one range from the lowest to past the highest.
+std::pair<int, int> temperaturesWithin(const std::vector<RowCandidate>& candidates, int row) {
+    double low = 1.0, high = 0.0;
+    for (const RowCandidate& candidate : candidates) {
+        low = std::min(low, candidate.factors.low);
+        high = std::max(high, candidate.factors.high);
+    }
+    return {lowestTemperatureReaching(low, row), lowestTemperatureReaching(high, row)};
+}
+
 // Whether some colour temperature the program can set shows in both green
 // and blue: their factors belong to one temperature.
 bool oneTemperatureShows(const GammaRamp& original, const GammaRamp& shown, Form form,
                          const std::vector<RowCandidate>& green, const std::vector<RowCandidate>& blue) {
-    for (int kelvin = neutralColourTemperature; kelvin >= warmestColourTemperature; --kelvin) {
+    // Only where both rows' spans reach: each temperature is worked out from
+    // the blackbody, so the rest are not tried.
+    const auto [greenFrom, greenTo] = temperaturesWithin(green, 1);
+    const auto [blueFrom, blueTo] = temperaturesWithin(blue, 2);
+    const int from = std::max(greenFrom, blueFrom), to = std::min(greenTo, blueTo);
+    for (int kelvin = to - 1; kelvin >= from; --kelvin) {
         const ChannelFactors factors = factorsForColourTemperature(kelvin);
         if (rowShowsAt(original, shown, 1, form, factors, green) && rowShowsAt(original, shown, 2, form, factors, blue))
             return true;
