@@ -98,8 +98,8 @@ void programEntry() {
 // display: the displays captured and a killed run's leftover undone, the
 // hotkeys, the stored settings on the controls, the stored extra dimming, the
 // schedule, which decides where the brightness slider stands, and each
-// display's stored correction. Each step
-// runs whatever the earlier ones achieved; none reports anything.
+// display's stored correction. Each step runs whatever the earlier ones
+// achieved; none reports anything.
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
