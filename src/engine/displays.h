@@ -95,10 +95,13 @@ bool readDisplay(Display& display, GammaRamp& ramp);
 
 enum class WriteOutcome { taken, takenInBand, refused };
 // Writes the display's target and reads it back. When it was refused (FALSE,
-// or a read-back that differs) the nearest ramp inside the band Windows
-// accepts is written instead and checked again; if that is refused too, the
-// display is left as it was. Never more than that. A display that cannot be
-// read back is taken at its word.
+// or a read-back that differs) outside the band Windows accepts, its band form
+// is written instead and checked again: the offsets' ramp moved into the band,
+// warmed no further than the band allows (warmedRampWithinBand), made afresh
+// from the display's own ramp. If that is refused too, the display is left as
+// it was. Never more than that. A display that has taken a band form gets the
+// band form of a later target outside the band directly. A display that
+// cannot be read back is taken at its word.
 WriteOutcome writeTarget(DisplaySet& set, Display& display);
 
 // What a crash writes back, kept ready: the originals of the displays present
@@ -120,6 +123,11 @@ bool isWritten(const DisplaySet& set, const Display& display);
 // away and came back keeps its place.
 std::vector<const Display*> numberedDisplays(const DisplaySet& set);
 
+// Each display whose target is not what it was last given (the display's own
+// settings read at start: at Normal, a correction alone) gets it now, one
+// write each, recorded first as every changed display is; the others are not
+// written.
+void showChangedTargets(DisplaySet& set);
 // A display's brightness correction (-50..+50), shown at once: the displays
 // whose target it changes are written, one write each.
 void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction);

@@ -96,9 +96,10 @@ void programEntry() {
 
 // What the first frame shows, and what must come before anything writes a
 // display: the displays captured and a killed run's leftover undone, the
-// hotkeys, the stored settings on the controls, the stored extra dimming, and
-// the schedule, which decides where the brightness slider stands. Each step
-// runs whatever the earlier ones achieved; none reports anything.
+// hotkeys, the stored settings on the controls, the stored extra dimming, the
+// schedule, which decides where the brightness slider stands, and each
+// display's stored correction. Each step runs whatever the earlier ones
+// achieved; none reports anything.
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
@@ -111,6 +112,8 @@ void onMainWindowCreated(ProgramState& state) {
     leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming, state.backlights);
+    // A stored correction shows from the start, also at Normal, where nothing above wrote.
+    showChangedTargets(state.displays);
 }
 
 // Once the window is on the screen: the rest of the start, which the shell

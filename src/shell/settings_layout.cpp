@@ -17,7 +17,7 @@ constexpr std::array<const char*, 1> sunriseChoices{"日出"};
 
 // The note says where an identity ramp leaves the band Windows accepts, to the
 // nearest 100 K: it must follow the constant.
-static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "the warming note's figure");
+static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 3300, "the warming note's figure");
 
 // One row per control, in the order of DialogControl, which is also the Tab
 // order: the left column (x 10..370) top to bottom, then the right one (x
@@ -45,7 +45,7 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {nightTemperatureLabel, label, 22, 242, 120, 20, "夜间色温(&K)：", black, {}, none},
     {nightTemperatureBox, editBox, 146, 239, 60, 24, "", black, {}, none},
     {nightTemperatureNote, label, 214, 242, 140, 20, "K（1900–6500）", black, {}, none},
-    {warmingLimitNote, label, 146, 268, 214, 20, "低于约 4500 K 时可能不再更暖", black, {}, none},
+    {warmingLimitNote, label, 146, 268, 214, 20, "低于约 3300 K 时可能不再更暖", black, {}, none},
     {nightBacklightLabel, label, 22, 298, 120, 20, "夜间背光(&I)：", black, {}, none},
     {nightBacklightBox, editBox, 146, 295, 60, 24, "", black, {}, none},
     {nightBacklightNote, label, 214, 298, 150, 20, "%（0–100，空则不调节）", black, {}, none},

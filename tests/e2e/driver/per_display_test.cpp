@@ -164,6 +164,28 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
     closeApp();  // also checks the X ramp is back at what was captured
 }
 
+// A correction stored by an earlier run shows from the start, at Normal, with
+// nothing else asked: the second display's context writes the one X ramp.
+TEST_F(PerDisplay, AStoredCorrectionIsWrittenAtStart) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(command(L"--correction 2 -10").exitCode, 0u);
+    closeApp();
+
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string shown = status();
+    EXPECT_EQ(displayLine(shown, 1), "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 "
+                                     "ramp=read number=1 correction=0 left-alone=no")
+        << shown;
+    EXPECT_EQ(displayLine(shown, 2), "display \\\\.\\DISPLAY2 adjusted=yes brightness=0 red=0 green=0 blue=0 "
+                                     "ramp=read number=2 correction=-10 left-alone=no")
+        << shown;
+    EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, -10, -10)), displayTolerance)
+        << "written at start, before any adjustment";
+    closeApp();
+}
+
 TEST_F(PerDisplay, EachDisplaysContextGetsItsOwnRampAndOneLeftAloneIsNeverWritten) {
     startApp();
     ASSERT_FALSE(HasFatalFailure());
