@@ -11,14 +11,13 @@
 #include "platform/backlight.h"
 #include "platform/display.h"
 
-// A call not answered in this time marks its monitor as not answering: a
-// DDC/CI call takes up to a few hundred milliseconds, a slow monitor a second
-// or two. It is judged whenever the backlight is used or looked at: no timer
-// runs for it.
+// A monitor whose calls have failed or gone unanswered for this long is marked
+// as not answering. DDC/CI links drop messages now and then, some often, so a
+// failed call is asked again (the platform keeps 50 ms between them) until
+// this time is up; a DDC/CI call takes up to a few hundred milliseconds, a
+// slow monitor a second or two. A call that hangs is judged whenever the
+// backlight is used or looked at: no timer runs for it.
 inline constexpr unsigned backlightAnswerMilliseconds = 5000;
-// A call that fails is asked once more before its monitor is marked: DDC/CI
-// over a cable drops a message now and then.
-inline constexpr int backlightAttempts = 2;
 
 enum class BacklightStatus : std::uint8_t {
     looking,       // being found or read: nothing known yet
@@ -43,7 +42,10 @@ struct BacklightMonitor {
     BacklightStatus status = BacklightStatus::looking;
     int maximum = 0;  // its own, when known
     int level = 0;    // the last it reported, 0..maximum
-    bool originalKept = false;  // Save.ini holds its level from before the program's first change
+    // Its level was read just now, for the change waiting: a level kept from
+    // before that change is taken from this read, not from one hours old.
+    bool levelJustRead = false;
+    bool readFirst = false;  // the night waits for such a read before it takes the monitor
     std::optional<BacklightLevelAsked> wanted;  // the latest level asked and not yet sent
     BacklightRestore restore = BacklightRestore::none;
 };
@@ -52,9 +54,19 @@ struct BacklightCallOnItsWay {
     int ticket = 0;  // 0: none
     BacklightCall call = BacklightCall::find;
     int monitor = 0;            // read and set
-    BacklightLevelAsked asked;  // set
+    BacklightLevelAsked asked;  // set, and the read that checks a set
+    bool readsBack = false;     // a read checking a set the monitor took: its read-back failed
+    int sent = 0;               // the level that set handed over
     std::uint64_t sentAt = 0;
-    int attempt = 1;
+    std::uint64_t firstSentAt = 0;  // of the first try: a call that keeps failing is tried again until its time is up
+};
+
+// A level asked of a monitor that a display change came between: asked
+// again of the same monitor once its display's monitors are found again.
+struct BacklightLevelCarried {
+    int monitor = 0;
+    BacklightLevelAsked asked;
+    BacklightRestore restore = BacklightRestore::none;
 };
 
 struct BacklightDisplay {
@@ -66,6 +78,7 @@ struct BacklightDisplay {
     BacklightCallOnItsWay call;  // the platform runs a display's calls one after another
     std::optional<int> askedPercent;  // for its monitors not read yet
     bool restoreAsked = false;        // for its monitors not found yet
+    std::vector<BacklightLevelCarried> carried;  // for its monitors not found yet
     std::size_t nextMonitor = 0;      // where the next turn starts, so every monitor gets one
     std::uint64_t lastChange = 0;     // Backlights::changes at its latest level asked or put back
 };
@@ -90,14 +103,40 @@ struct BacklightTakenByNight {
     std::optional<int> lastAsked;  // the night's last level for it, not asked again
 };
 
+// A monitor's level from before the program's first change of it, held for
+// the run whatever Save.ini took: Normal and --restore put it back even when
+// the file could not be written.
+struct BacklightOriginal {
+    std::string displayKey;
+    int monitor = 0;
+    int level = 0;
+    bool written = false;  // Save.ini holds it
+};
+
+// A level asked of a display while its monitors were looked for, which none
+// of them took: the one who asked was told it would be set.
+struct BacklightAskNotKept {
+    std::string displayKey;
+    std::string displayName;  // its device name then
+    int percent = 0;
+    BacklightStatus why = BacklightStatus::noAnswer;  // noDdcCi or noAnswer
+};
+
 struct Backlights {
     std::vector<BacklightDisplay> displays;
     int nextTicket = 1;
-    bool readsEveryMonitor = true;  // off for a restore alone, which needs no reads
+    bool readsEveryMonitor = true;  // off for a restore alone, which reads only the monitors it puts back
     // None: the schedule leaves the backlights alone (off, or a change by hand
     // since it last spoke). A monitor read meanwhile gets what it says.
     std::optional<NightBacklight> night;
     std::vector<BacklightTakenByNight> takenByNight;
+    // Displays set by hand in the schedule's period: the night lets go of
+    // their monitors until the period changes.
+    std::vector<std::string> heldByHand;
+    std::vector<BacklightOriginal> originals;
+    bool originalUnwritten = false;  // a level from before a first change could not be written to Save.ini
+    bool originalNoticeShown = false;
+    std::vector<BacklightAskNotKept> asksNotKept;  // to be said, once each
     // Counts every level asked of a display or put back, whoever asked: a
     // display's lastChange tells whether anyone else has changed it since.
     std::uint64_t changes = 0;

@@ -8,18 +8,37 @@
 #include "platform/clock.h"
 
 namespace {
+
 using enum BacklightStatus;
+
+// What came of each monitor being put back, or to be.
+std::vector<BacklightRestored> restoreResults(const Backlights& backlights) {
+    using Result = BacklightRestored::Result;
+    std::vector<BacklightRestored> results;
+    for (const BacklightDisplay& display : backlights.displays) {
+        const std::string& name = display.device.name;
+        if (display.status != available) {
+            // Its monitors were never counted: the first stands for them.
+            if (display.restoreAsked && originalLevel(backlights, display, BacklightMonitor{}))
+                results.push_back({name, 0, Result::noAnswer});
+            continue;
+        }
+        for (const BacklightMonitor& monitor : display.monitors) {
+            switch (monitor.restore) {
+            case BacklightRestore::none: break;
+            case BacklightRestore::asked: results.push_back({name, monitor.index, Result::noAnswer}); break;
+            case BacklightRestore::done: results.push_back({name, monitor.index, Result::restored}); break;
+            case BacklightRestore::notTaken: results.push_back({name, monitor.index, Result::notTaken}); break;
+            }
+        }
+    }
+    return results;
+}
+
 }  // namespace
 
 void lookForBacklights(Backlights& backlights) {
-    const bool restorePending = std::any_of(backlights.displays.begin(), backlights.displays.end(),
-                                            [](const BacklightDisplay& display) {
-        return display.restoreAsked ||
-               std::any_of(display.monitors.begin(), display.monitors.end(), [](const BacklightMonitor& monitor) {
-                   return monitor.restore == BacklightRestore::asked;
-               });
-    });
-    startFinding(backlights, restorePending);
+    startFinding(backlights, false);
 }
 
 void onBacklightsAnswered(Backlights& backlights) {
@@ -30,19 +49,22 @@ void onBacklightsAnswered(Backlights& backlights) {
 void askBacklight(Backlights& backlights, const std::string& displayKey, int percent) {
     giveUpOnOverdueCalls(backlights);
     percent = std::clamp(percent, 0, 100);
-    backlights.night.reset();
     for (BacklightDisplay& display : backlights.displays) {
         if (display.key != displayKey) continue;
         display.lastChange = ++backlights.changes;
+        holdByHand(backlights, display);
+        // The latest asked wins over what waits for the monitors to be found.
+        display.restoreAsked = false;
+        display.carried.clear();
         if (display.status == looking) display.askedPercent = percent;
         if (display.status != available) continue;
         bool anyLooking = false;
         for (BacklightMonitor& monitor : display.monitors) {
-            releaseFromNight(backlights, display.key, monitor.index);
+            monitor.restore = BacklightRestore::none;
             if (answers(monitor)) {
                 monitor.wanted = BacklightLevelAsked{backlightUnits(percent, monitor.maximum), false};
-                monitor.restore = BacklightRestore::none;
             } else if (monitor.status == looking) {
+                monitor.wanted.reset();  // it gets the level asked once it is read
                 anyLooking = true;
             }
         }
@@ -60,9 +82,13 @@ void restoreBacklights(Backlights& backlights) {
     }
     for (BacklightDisplay& display : backlights.displays) {
         display.lastChange = ++backlights.changes;
-        if (display.status == looking) display.restoreAsked = true;
-        if (display.status != available) continue;
         display.askedPercent.reset();
+        // Still being found, or not answering now: once its monitors are found.
+        if (display.status != available) {
+            display.restoreAsked = true;
+            display.carried.clear();
+            continue;
+        }
         for (BacklightMonitor& monitor : display.monitors) askRestore(backlights, display, monitor);
         serve(backlights, display);
     }
@@ -87,6 +113,10 @@ void showNightBacklight(Backlights& backlights, NightBacklight night) {
     }
 }
 
+void startBacklightPeriod(Backlights& backlights) {
+    backlights.heldByHand.clear();
+}
+
 int nightBacklightShare(const Backlights& backlights) {
     return backlights.night ? backlights.night->share : 0;
 }
@@ -98,7 +128,23 @@ void leaveBacklightsAlone(Backlights& backlights) {
 void finishBacklightRestores(Backlights& backlights, unsigned milliseconds) {
     // Answers that came while the window was still there first.
     for (const BacklightAnswer& answer : takeBacklightAnswers()) take(backlights, answer);
-    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, restoreOnItsWay);
+    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, restoreOnItsWay, waitForBacklightAnswers);
+}
+
+std::vector<BacklightRestored> awaitBacklightRestores(Backlights& backlights, unsigned milliseconds) {
+    for (const BacklightAnswer& answer : takeBacklightAnswers()) take(backlights, answer);
+    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, restoreOnItsWay,
+                   waitForBacklightAnswersKeepingWindow);
+    std::vector<BacklightRestored> results = restoreResults(backlights);
+    // Said not to be back: nothing waits for them any more.
+    for (BacklightDisplay& display : backlights.displays) {
+        display.restoreAsked = false;
+        for (BacklightLevelCarried& carried : display.carried) carried.restore = BacklightRestore::none;
+        for (BacklightMonitor& monitor : display.monitors) {
+            if (monitor.restore == BacklightRestore::asked) monitor.restore = BacklightRestore::none;
+        }
+    }
+    return results;
 }
 
 DisplayBacklight backlightOf(const Backlights& backlights, const std::string& displayKey) {
@@ -110,7 +156,7 @@ DisplayBacklight backlightOf(const Backlights& backlights, const std::string& di
     markOverdueCall(judged, monotonicMilliseconds());
     const BacklightDisplay* display = &judged;
     const bool setOnItsWay = judged.call.ticket != 0 && judged.call.call == BacklightCall::set;
-    const bool settling = setOnItsWay || judged.askedPercent || judged.restoreAsked ||
+    const bool settling = setOnItsWay || judged.askedPercent || judged.restoreAsked || !judged.carried.empty() ||
                           std::any_of(judged.monitors.begin(), judged.monitors.end(),
                                       [](const BacklightMonitor& monitor) { return monitor.wanted.has_value(); });
     const auto seen = [&](BacklightStatus status, int percent) {
@@ -131,23 +177,6 @@ std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds) {
     backlights.readsEveryMonitor = false;
     const std::uint64_t end = monotonicMilliseconds() + milliseconds;
     startFinding(backlights, true);
-    waitForAnswers(backlights, end, anyOnItsWay);
-    using Result = BacklightRestored::Result;
-    std::vector<BacklightRestored> restored;
-    for (const BacklightDisplay& display : backlights.displays) {
-        if (display.status != available) {
-            // Its monitors were never counted: the first stands for them.
-            if (keptOriginal(display.key, 0)) restored.push_back({display.device.name, 0, Result::noAnswer});
-            continue;
-        }
-        for (const BacklightMonitor& monitor : display.monitors) {
-            switch (monitor.restore) {
-            case BacklightRestore::none: break;
-            case BacklightRestore::asked: restored.push_back({display.device.name, monitor.index, Result::noAnswer}); break;
-            case BacklightRestore::done: restored.push_back({display.device.name, monitor.index, Result::restored}); break;
-            case BacklightRestore::notTaken: restored.push_back({display.device.name, monitor.index, Result::notTaken}); break;
-            }
-        }
-    }
-    return restored;
+    waitForAnswers(backlights, end, anyOnItsWay, waitForBacklightAnswers);
+    return restoreResults(backlights);
 }

@@ -22,30 +22,37 @@
 // At start and after a display change: the displays as listed now, each
 // searched for its monitors and every monitor read. What was known before
 // goes, marks included: a monitor that did not answer is tried again. A level
-// still to be put back is put back once the monitors are found again.
+// asked and not yet sent, or still to be put back, goes to the same monitor
+// once the monitors are found again.
 void lookForBacklights(Backlights& backlights);
 // The platform's answers have come (Event::backlightAnswered).
 void onBacklightsAnswered(Backlights& backlights);
 
 // The user's level for a display, 0..100 %, for each of its monitors that
 // answers; one not read yet gets it once it is. The latest asked wins. The
-// first change of a monitor keeps its level from before in Save.ini, unless a
-// level is kept there already (from a run that was killed).
+// first change of a monitor reads its level just before and keeps it (held
+// for the run, and in Save.ini unless a level is kept there already, from a
+// run that was killed). A change by hand: the night lets go of the display's
+// monitors until the schedule's period changes.
 void askBacklight(Backlights& backlights, const std::string& displayKey, int percent);
-// Every monitor with a level kept in Save.ini gets it back; once the level
-// read back shows it took it, the kept level is cleared. The night lets go of
+// Every monitor whose level from before the program's first change is kept
+// (in Save.ini, or held since that change) gets it back; once the level read
+// back shows it took it, the kept level is cleared. The night lets go of
 // every monitor: a change by hand holds until the schedule speaks again.
 void restoreBacklights(Backlights& backlights);
 
 // The schedule's night at a step of its fade. Every monitor that answers goes
 // the night's share of the way from its day level to the night's level; the
-// first time the night takes a monitor its day level is the level it has then
-// (or, when an earlier run's night took it and could not give it back, the
-// level kept in Save.ini's [Backlight by day]), kept there until it is back.
-// At share 0 every monitor taken gets its day level back. A monitor whose
-// level would not change is not asked again; a monitor read later (after a
-// display change) gets the same.
+// first time the night takes a monitor its day level is the level it has then,
+// read just before (or, when an earlier run's night took it and could not give
+// it back, the level kept in Save.ini's [Backlight by day]), kept there until
+// it is back. At share 0 every monitor taken gets its day level back. A
+// monitor whose level would not change is not asked again; a monitor read
+// later (after a display change) gets the same; a display set by hand in the
+// period is left alone.
 void showNightBacklight(Backlights& backlights, NightBacklight night);
+// The schedule's period changed: the displays set by hand are the night's again.
+void startBacklightPeriod(Backlights& backlights);
 // How far the night has taken the backlights: 0 when it leaves them alone.
 int nightBacklightShare(const Backlights& backlights);
 // The schedule is off: the backlights stay where they are, as the ramp does,
@@ -53,10 +60,11 @@ int nightBacklightShare(const Backlights& backlights);
 // from there; a change by hand lets go of them.
 void leaveBacklightsAlone(Backlights& backlights);
 
-// At the end of a run: levels being put back (Normal just before a close,
-// --restore to a running program) are given at most this long to reach their
-// monitors, with the window gone; nothing else is waited for, so a monitor
-// that hangs holds the close no longer than this.
+// Levels being put back (Normal, --restore) are given at most this long to
+// reach their monitors: --restore to a running program answers once each is
+// back or has had this time, and a close gives those still on their way this
+// long with the window gone. Nothing else is waited for, so a monitor that
+// hangs holds the close no longer than this.
 inline constexpr unsigned backlightRestoreAtCloseMilliseconds = 3000;
 void finishBacklightRestores(Backlights& backlights, unsigned milliseconds);
 
@@ -70,13 +78,21 @@ struct DisplayBacklight {
 };
 DisplayBacklight backlightOf(const Backlights& backlights, const std::string& displayKey);
 
-// For a command run without a window: every monitor of the displays connected
-// now that has a level kept in Save.ini gets it back, waiting for them at most
-// this long in all. What came of each such monitor (one whose display did not
+// What came of putting a monitor's own level back (one whose display did not
 // answer at all counts as its display's first).
 struct BacklightRestored {
     std::string displayName;
     int monitor = 0;
     enum class Result : std::uint8_t { restored, notTaken, noAnswer } result = Result::noAnswer;
 };
+
+// From inside a handler of the window: the levels on their way back (after
+// restoreBacklights) are waited for until each is back or the time is up,
+// the window's messages going on meanwhile. What came of each; nothing waits
+// for those still on their way afterwards, the close included.
+std::vector<BacklightRestored> awaitBacklightRestores(Backlights& backlights, unsigned milliseconds);
+
+// For a command run without a window: every monitor of the displays connected
+// now that has a level kept in Save.ini gets it back, waiting for them at most
+// this long in all. What came of each such monitor.
 std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds);

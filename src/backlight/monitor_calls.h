@@ -6,11 +6,12 @@
 
 #include "backlight/backlight_state.h"
 
-// The displays as listed now, each searched for its monitors. A level still to
-// be put back is put back once they are found.
-void startFinding(Backlights& backlights, bool restoreAsked);
+// The displays as listed now, each searched for its monitors. A level still
+// to be sent, or to be put back, goes to the same display's same monitor
+// once they are found again; restoreAll asks every monitor's own level back.
+void startFinding(Backlights& backlights, bool restoreAll);
 
-// The monitor's own level, kept in Save.ini, is asked back; the night lets go of it.
+// The monitor's own level is asked back; the night lets go of it.
 void askRestore(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor);
 
 // The display's next call, when none is on its way.
@@ -29,6 +30,8 @@ void giveUpOnOverdueCalls(Backlights& backlights);
 bool anyOnItsWay(const Backlights& backlights);
 // A level on its way back to a monitor's own, or to be once its monitors are found.
 bool restoreOnItsWay(const Backlights& backlights);
-// The answers as they come, without a window, until nothing is on its way
-// that the caller waits for, or its time is up.
-void waitForAnswers(Backlights& backlights, std::uint64_t end, bool (*waitsFor)(const Backlights&));
+// The answers as they come, through the wait given, until nothing is on its
+// way that the caller waits for, or its time is up.
+using BacklightAnswersWait = std::vector<BacklightAnswer> (*)(unsigned milliseconds);
+void waitForAnswers(Backlights& backlights, std::uint64_t end, bool (*waitsFor)(const Backlights&),
+                    BacklightAnswersWait wait);

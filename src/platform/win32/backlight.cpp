@@ -66,6 +66,28 @@ DWORD WINAPI work(void* parameter) {
     }
 }
 
+bool noAnswersWaiting(AnswersWaiting& waiting) {
+    AcquireSRWLockShared(&waiting.lock);
+    const bool none = waiting.answers.empty();
+    ReleaseSRWLockShared(&waiting.lock);
+    return none;
+}
+
+// Every message waiting for this thread's windows, dispatched; false once
+// WM_QUIT came, posted again for the loop that ends on it.
+bool dispatchWaitingMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
 // The display's worker, made on its first call.
 Worker* workerFor(const DisplayDevice& display) {
     const std::string key = displayKeyOf(display);
@@ -124,9 +146,22 @@ std::vector<BacklightAnswer> takeBacklightAnswers() {
 
 std::vector<BacklightAnswer> waitForBacklightAnswers(unsigned milliseconds) {
     AnswersWaiting& waiting = answersWaiting();
-    AcquireSRWLockShared(&waiting.lock);
-    const bool none = waiting.answers.empty();
-    ReleaseSRWLockShared(&waiting.lock);
-    if (none) WaitForSingleObject(waiting.arrived, milliseconds);
+    if (noAnswersWaiting(waiting)) WaitForSingleObject(waiting.arrived, milliseconds);
+    return takeBacklightAnswers();
+}
+
+std::vector<BacklightAnswer> waitForBacklightAnswersKeepingWindow(unsigned milliseconds) {
+    AnswersWaiting& waiting = answersWaiting();
+    // Input waits, as under a message box: nothing closes the window under the
+    // handler that waits. It still paints and answers what is sent to it.
+    const bool enabled = mainWindow && IsWindowEnabled(mainWindow);
+    if (enabled) EnableWindow(mainWindow, FALSE);
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (ULONGLONG now = GetTickCount64(); noAnswersWaiting(waiting) && now < end; now = GetTickCount64()) {
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &waiting.arrived, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0 + 1 && !dispatchWaitingMessages()) break;
+    }
+    if (enabled) EnableWindow(mainWindow, TRUE);
     return takeBacklightAnswers();
 }

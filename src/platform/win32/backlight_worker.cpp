@@ -3,8 +3,9 @@
 namespace {
 
 // The DDC/CI standard: after a Set the host waits at least 50 ms before its
-// next message to the monitor.
-constexpr ULONGLONG quietAfterSet = 50;
+// next message to the monitor. A monitor that dropped a message gets the same
+// before the next: it may still be busy with the one it lost.
+constexpr ULONGLONG quietAfterMessage = 50;
 
 // The tick count moves in steps of the system timer (about 16 ms), and Sleep
 // may end up to a step early: the 50 ms after a set are measured on the
@@ -107,6 +108,7 @@ bool readLuminance(Worker& worker, HANDLE monitor, BacklightAnswer& answer) {
     DWORD type = 0, current = 0, maximum = 0;
     if (!monitorConfiguration().getFeature(monitor, luminanceCode, &type, &current, &maximum)) {
         answer.outcome = outcomeOfFailure(GetLastError());
+        worker.quietUntil = preciseMilliseconds() + quietAfterMessage;
         return false;
     }
     answer.outcome = BacklightOutcome::answered;
@@ -148,7 +150,7 @@ BacklightAnswer set(Worker& worker, const Job& job) {
             answer.outcome = BacklightOutcome::noAnswer;
             return answer;
         }
-        readPanel(worker, answer, levels);
+        answer.setTaken = !readPanel(worker, answer, levels);
         return answer;
     }
     if (job.monitor < 0 || static_cast<std::size_t>(job.monitor) >= worker.monitors.size()) return answer;
@@ -156,12 +158,12 @@ BacklightAnswer set(Worker& worker, const Job& job) {
     waitQuiet(worker);
     const BOOL taken = monitorConfiguration().setFeature(monitor, luminanceCode, static_cast<DWORD>(job.level));
     const DWORD error = GetLastError();
-    worker.quietUntil = preciseMilliseconds() + quietAfterSet;
+    worker.quietUntil = preciseMilliseconds() + quietAfterMessage;
     if (!taken) {
         answer.outcome = outcomeOfFailure(error);
         return answer;
     }
-    readLuminance(worker, monitor, answer);
+    answer.setTaken = !readLuminance(worker, monitor, answer);
     return answer;
 }
 
