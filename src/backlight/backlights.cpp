@@ -155,7 +155,7 @@ DisplayBacklight backlightOf(const Backlights& backlights, const std::string& di
     BacklightDisplay judged = *found;
     markOverdueCall(judged, monotonicMilliseconds());
     const BacklightDisplay* display = &judged;
-    const bool setOnItsWay = judged.call.ticket != 0 && judged.call.call == BacklightCall::set;
+    const bool setOnItsWay = judged.call.ticket != 0 && (judged.call.call == BacklightCall::set || judged.call.readsBack);
     const bool settling = setOnItsWay || judged.askedPercent || judged.restoreAsked || !judged.carried.empty() ||
                           std::any_of(judged.monitors.begin(), judged.monitors.end(),
                                       [](const BacklightMonitor& monitor) { return monitor.wanted.has_value(); });
