@@ -62,14 +62,13 @@ BacklightStatus failureOf(const BacklightAnswer& answer) {
 void settleAskedPercent(Backlights& backlights, BacklightDisplay& display) {
     if (!display.askedPercent || display.status == looking) return;
     const auto& monitors = display.monitors;
-    const bool available = display.status == BacklightStatus::available;
-    if (available && std::any_of(monitors.begin(), monitors.end(), [](const BacklightMonitor& m) { return m.status == looking; }))
-        return;
-    if (!available || std::none_of(monitors.begin(), monitors.end(), answers)) {
-        const bool silent = !available || std::any_of(monitors.begin(), monitors.end(), [](const BacklightMonitor& m) {
-                                              return m.status == noAnswer;
-                                          });
-        const BacklightStatus why = available ? (silent ? noAnswer : noDdcCi) : display.status;
+    const auto has = [&](BacklightStatus status) {
+        return std::any_of(monitors.begin(), monitors.end(), [&](const BacklightMonitor& m) { return m.status == status; });
+    };
+    const bool found = display.status == available;
+    if (found && has(looking)) return;
+    if (!found || std::none_of(monitors.begin(), monitors.end(), answers)) {
+        const BacklightStatus why = !found ? display.status : has(noAnswer) ? noAnswer : noDdcCi;
         backlights.asksNotKept.push_back({display.key, display.device.name, *display.askedPercent, why});
     }
     display.askedPercent.reset();
