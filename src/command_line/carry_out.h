@@ -27,6 +27,11 @@ struct CommandTarget {
 
 CommandReply carryOutCommand(CommandTarget& target, const Command& command);
 
+// A display as the commands name it: 显示器 1（\\.\DISPLAY1）.
+std::string displayTitle(const DisplaySet& displays, const Display& display);
+// Why a display's backlight cannot be set, and where to look: said after "：".
+std::string backlightUnreachableReason(BacklightStatus status);
+
 // The command-received event: the record handed over now is carried out and
 // answered. A record that is not exactly one of ours is ignored, unanswered.
 // A command that closes the program puts the screen back, answers, and only

@@ -164,23 +164,8 @@ void forgetExtraDimming(CommandReply& reply) {
 constexpr unsigned backlightRestoreAloneMilliseconds = 5000;
 
 void restoreBacklightsAlone(CommandReply& reply) {
-    using Result = BacklightRestored::Result;
-    for (const BacklightRestored& monitor : restoreBacklightsNow(backlightRestoreAloneMilliseconds)) {
-        // A display is mostly one monitor; a second one of it is named by its place.
-        const std::string name = shownName(monitor.displayName) +
-                                 (monitor.monitor > 0 ? "（第 " + std::to_string(monitor.monitor + 1) + " 台显示器）" : "");
-        switch (monitor.result) {
-        case Result::restored: reply.text += name + "：背光已恢复原来的亮度\n"; break;
-        case Result::notTaken:
-            reply.text += name + "：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n";
-            reply.exitCode = exitFailed;
-            break;
-        case Result::noAnswer:
-            reply.text += name + "：没有应答，背光亮度留待下次恢复\n";
-            reply.exitCode = exitFailed;
-            break;
-        }
-    }
+    for (const BacklightRestored& monitor : restoreBacklightsNow(backlightRestoreAloneMilliseconds))
+        tellBacklightRestored(reply, monitor);
 }
 
 CommandReply restoreOnScreen(bool linear) {
@@ -211,6 +196,24 @@ CommandReply restoreOnScreen(bool linear) {
 }
 
 }  // namespace
+
+void tellBacklightRestored(CommandReply& reply, const BacklightRestored& monitor) {
+    using Result = BacklightRestored::Result;
+    // A display is mostly one monitor; a second one of it is named by its place.
+    const std::string name = shownName(monitor.displayName) +
+                             (monitor.monitor > 0 ? "（第 " + std::to_string(monitor.monitor + 1) + " 台显示器）" : "");
+    switch (monitor.result) {
+    case Result::restored: reply.text += name + "：背光已恢复原来的亮度\n"; break;
+    case Result::notTaken:
+        reply.text += name + "：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n";
+        reply.exitCode = exitFailed;
+        break;
+    case Result::noAnswer:
+        reply.text += name + "：没有应答，背光亮度留待下次恢复\n";
+        reply.exitCode = exitFailed;
+        break;
+    }
+}
 
 CommandReply restoreWithoutProgram(bool linear) {
     CommandReply reply = restoreOnScreen(linear);

@@ -81,6 +81,9 @@ bool getDialogChecked(DialogControl checkbox);
 void setDialogChecked(DialogControl checkbox, bool checked);  // raises no click
 int getDialogSliderPosition(DialogControl slider);
 void setDialogSliderPosition(DialogControl slider, int position);  // raises no event
+// A slider for a value not known shows no thumb at all: no position that
+// would read as a value. Shown again with its position.
+void setDialogSliderThumbShown(DialogControl slider, bool shown);
 // A list's entries, the first of them chosen; raises no event.
 void setDialogChoices(DialogControl list, const std::vector<std::string>& entries);
 int getDialogChoice(DialogControl list);  // the chosen entry's place, -1 for none

@@ -53,7 +53,7 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {dimmingLabel, label, 22, 362, 60, 20, "调暗(&M)：", black, {}, none},
     {dimmingSlider, slider, 86, 356, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
     {dimmingValue, label, 312, 362, 50, 20, "0%", black, {}, none},
-    {displayGroup, groupBox, 380, 8, 360, 192, "显示器", black, {}, none},
+    {displayGroup, groupBox, 380, 8, 360, 208, "显示器", black, {}, none},
     // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
     {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
     {displayChoice, listChoice, 466, 29, 264, 160, "", black, {}, none},
@@ -62,12 +62,13 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
      {-strongestCorrection, strongestCorrection, 0, 10, 1}},
     {correctionValue, label, 682, 68, 50, 20, "0", black, {}, none},
     {leftAloneBox, checkbox, 392, 100, 336, 20, "不调节此显示器(&A)", black, {}, none},
-    // The monitor's own backlight, beside the ramp; greyed with the reason below it where there is none.
+    // The monitor's own backlight, beside the ramp; greyed with the reason below it where there is none
+    // (two lines: a reason says where to look).
     {backlightLabel, label, 392, 138, 84, 20, "背光(&B)：", black, {}, none},
     {backlightSlider, slider, 480, 132, 196, 30, "", black, {}, {0, 100, 0, 10, 1}},
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
-    {backlightReason, label, 392, 168, 336, 20, "", black, {}, none},
-    {brightnessStepsBox, checkbox, 382, 210, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
+    {backlightReason, label, 392, 166, 336, 40, "", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 226, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
     {faultText, label, 10, 402, 730, 36, "", red, {}, none},
     {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
     {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},

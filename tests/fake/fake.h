@@ -47,6 +47,8 @@ struct FakeBacklight {
     bool hangs = false;        // a call to it never ends, nor do its display's calls after it
     bool ignoresSets = false;  // takes a set and keeps its level (a picture mode locks it)
     int setsOffBy = 0;         // takes a set this far from the level handed over (some round)
+    int dropsEvery = 0;        // N: every Nth message to it fails, after its latency, with no answer (a flaky link)
+    int messages = 0;          // the messages it has had so far
 };
 
 // A message that reached a simulated monitor, in fake-clock time.
@@ -107,6 +109,7 @@ struct FakeDialog {
     std::array<std::string, dialogControlCount> texts{};
     std::array<bool, dialogControlCount> checked{};
     std::array<bool, dialogControlCount> enabled{};
+    std::array<bool, dialogControlCount> thumbHidden{};  // a slider's
     std::array<std::vector<std::string>, dialogControlCount> entries{};  // a list's
     std::array<int, dialogControlCount> chosen{};                        // a list's chosen entry, -1 for none
     std::optional<DialogControl> focus;
