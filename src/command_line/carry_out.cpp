@@ -143,9 +143,18 @@ CommandReply askBacklightOfDisplay(CommandTarget& target, const Command& command
     return {exitDone, title + "的背光正在设为 " + percent + "\n"};
 }
 
-}  // namespace
+// Every display paused for a while, or such a pause ended; the answer says until when.
+CommandReply pauseForAWhile(CommandTarget& target, int minutes) {
+    const bool running = target.pause.until.has_value();
+    pauseEveryDisplay(target.pause, target.displays, target.extraDimming, minutes);
+    if (minutes == 0) return {exitDone, running ? "暂停已结束\n" : "没有定时的暂停\n"};
+    std::string text = localTimeText(localTimeOf(*target.pause.until));
+    text.replace(0, text.find('T') + 1, "每个显示器暂停到 ");
+    text += "\n";
+    return {exitDone, text};
+}
 
-CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+CommandReply carryOut(CommandTarget& target, const Command& command) {
     AdjustmentState& state = target.adjustment;
     DisplaySet& displays = target.displays;
     const auto& values = command.values;
@@ -215,13 +224,23 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
     case correction:
     case leaveAlone: return setOwnOfDisplay(target, command);
     case backlight: return askBacklightOfDisplay(target, command);
+    case pause: return pauseForAWhile(target, values[0]);
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
-                                                     target.backlights))};
+                                                     target.backlights, target.pause))};
     case help:
         break;  // answered where it is typed
     }
     return {exitFailed, "这个命令不能交给正在运行的程序\n"};
+}
+
+}  // namespace
+
+CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+    const CommandReply reply = carryOut(target, command);
+    // After the change: each display a pause held gets it in one write.
+    if (setsTheScreen(command.kind)) endPauseByHand(target.pause, target.displays, target.extraDimming);
+    return reply;
 }
 
 void answerReceivedCommand(CommandTarget& target) {

@@ -285,7 +285,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
-                                "colour-temperature kelvin=6500\n"}));
+                                "colour-temperature kelvin=6500\n"
+                                "pause active=no reason=none program=none displays=none until=none\n"}));
         userClicks(autoLoadBox);  // keeps the current colour as the saved one
         hand({normal});
         EXPECT_EQ(hand({status}),
@@ -297,7 +298,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
-                                "colour-temperature kelvin=6500\n"}));
+                                "colour-temperature kelvin=6500\n"
+                                "pause active=no reason=none program=none displays=none until=none\n"}));
         destroyMainWindow();
     };
     programEntry();

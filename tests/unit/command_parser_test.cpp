@@ -367,6 +367,7 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
     status.colourTemperature = 3400;
+    status.pause = {PauseReason::program, "vlc.exe", {1, 3}, LocalTime{2026, 12, 14, 8, 30, 0}};
     EXPECT_EQ(formatStatus(status),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
               " number=1 correction=0 left-alone=no backlight=0\n"
@@ -377,7 +378,8 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n"
-              "colour-temperature kelvin=3400\n");
+              "colour-temperature kelvin=3400\n"
+              "pause active=yes reason=program program=vlc.exe displays=1,3 until=2026-12-14T08:30\n");
 }
 
 }  // namespace
