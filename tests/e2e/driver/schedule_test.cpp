@@ -252,6 +252,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
         {L'B', DialogControl::backlightSlider},
+        {L'P', DialogControl::pauseFullScreenBox},  {L'W', DialogControl::pauseProgramsBox},
         {L'E', DialogControl::scheduleEnabledBox},  // last: the Tab walk below starts from it
     };
     for (const Mnemonic& mnemonic : mnemonics) {
@@ -261,6 +262,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::scheduleEnabledBox))) << "Alt+E ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::leftAloneBox))) << "Alt+A ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::brightnessStepsBox))) << "Alt+H ticks the box";
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::pauseFullScreenBox))) << "Alt+P ticks the box";
     takeScreenshot("settings_dialog_mnemonics");
 
     // The table holds every letter the dialog underlines.
@@ -282,7 +284,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         // the correction slider is greyed while the display is left alone (Alt+A above)
         // the 背光 slider is there: the prefix's simulated monitors answer
         DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
-        DialogControl::okButton,
+        DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox, DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {
