@@ -159,13 +159,14 @@ TEST_F(Schedule, ByDayTheUsersStoredLevelSurvivesScheduleOnAndARestart) {
 
 TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOpen) {
     startApp();
-    // Alt+Space opens the system menu; the item above the close item is 设置….
+    // Alt+Space opens the system menu; above the close item are 设置… and 暂停一小时.
     // Wine puts its own "About Wine" last, below the close item.
     pressKeys({VK_MENU, VK_SPACE});
     ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
     pressKey(VK_UP);  // round to the last item, About Wine
     pressKey(VK_UP);  // the close item
-    pressKey(VK_UP);  // over the separator to 设置…
+    pressKey(VK_UP);  // over the separator to 暂停一小时
+    pressKey(VK_UP);  // 设置…
     takeScreenshot("settings_system_menu");
     pressKey(VK_RETURN);
     HWND dialog = waitForSettingsDialog(window, true);
