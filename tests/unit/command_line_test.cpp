@@ -473,11 +473,12 @@ TEST_F(AnotherStart, HelpIsAnsweredHereAlone) {
 }
 
 TEST_F(AnotherStart, WithNothingRunningAWindowCommandSaysSoAndExitsWithOne) {
-    for (const char* typed : {"--status", "--exit", "--show", "--hide"}) {
-        SCOPED_TRACE(typed);
+    for (const std::vector<std::string>& typed : std::vector<std::vector<std::string>>{
+             {"--status"}, {"--exit"}, {"--show"}, {"--hide"}, {"--pause", "60"}}) {
+        SCOPED_TRACE(typed.front());
         SetUp();
         fake.anotherInstanceRunning = false;
-        start({typed});
+        start(typed);
         EXPECT_EQ(fake.exitCode, 1);
         EXPECT_EQ(fake.consoleErrors, "程序没有在运行\n");
         EXPECT_TRUE(fake.handedOver.empty());
