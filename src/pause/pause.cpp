@@ -160,7 +160,8 @@ void endPauseByHand(PauseState& pause, DisplaySet& displays, ExtraDimming& dimmi
     applyPauses(pause, displays, dimming);
 }
 
-bool changePauseSettings(PauseState& pause, DisplaySet& displays, ExtraDimming& dimming, const PauseSettings& settings) {
+bool changePauseSettings(PauseState& pause, DisplaySet& displays, ExtraDimming& dimming,
+                         const PauseSettings& settings) {
     const bool saved = writeStoredPause({settings.fullScreen ? "Yes" : "No", settings.programs});
     pause.settings = settings;
     pause.storedFaults.clear();

@@ -67,7 +67,8 @@ void onPauseMenuItem(PauseState& pause, DisplaySet& displays, ExtraDimming& dimm
 void endPauseByHand(PauseState& pause, DisplaySet& displays, ExtraDimming& dimming);
 
 // New settings (from the dialog): stored, then in force at once. Whether they reached the file.
-bool changePauseSettings(PauseState& pause, DisplaySet& displays, ExtraDimming& dimming, const PauseSettings& settings);
+bool changePauseSettings(PauseState& pause, DisplaySet& displays, ExtraDimming& dimming,
+                         const PauseSettings& settings);
 
 // The window is going: no more window events, no timer. The displays are
 // put back by the close itself.

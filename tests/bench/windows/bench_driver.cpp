@@ -582,7 +582,7 @@ int wmain(int argc, wchar_t** argv) {
     if (pauseFullScreen) {
         std::printf("%d windows that are not full screen brought to the front in turn, the program in Night\n",
                     changesInFront);
-        std::printf("    program: %ld timer message(s) (its watchdog's), %ld display reads, %ld display writes\n\n",
+        std::printf("    program: %ld timer messages, %ld display reads, %ld display writes\n\n",
                     inFront.timers, inFront.reads, inFront.writes);
     }
 
