@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "integration/pause_settings.h"
-
 #include "pause/paused_displays.h"
 #include "pause/window_on_monitors.h"
 #include "platform/dialog.h"

@@ -26,7 +26,8 @@ HWINEVENTHOOK minimiseHook = nullptr;
 // caret and pointer move of all processes would wake this thread for nothing.
 HWINEVENTHOOK locationHook = nullptr;
 HWINEVENTHOOK destroyHook = nullptr;
-HWND inFront = nullptr;  // the window the last foreground event named
+DWORD processInFront = 0;  // whose moves and ends are hooked
+HWND inFront = nullptr;    // the window the last foreground event named
 
 void unhook(HWINEVENTHOOK& hook) {
     if (hook) UnhookWinEvent(hook);
@@ -40,11 +41,13 @@ HWINEVENTHOOK hook(DWORD event, DWORD lastEvent, DWORD process = 0) {
 }
 
 void followProcessOf(HWND window) {
-    unhook(locationHook);
-    unhook(destroyHook);
     inFront = window;
     DWORD process = 0;
     if (window) GetWindowThreadProcessId(window, &process);
+    if (process == processInFront) return;
+    unhook(locationHook);
+    unhook(destroyHook);
+    processInFront = process;
     if (!process) return;
     locationHook = hook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, process);
     destroyHook = hook(EVENT_OBJECT_DESTROY, EVENT_OBJECT_DESTROY, process);
