@@ -146,22 +146,18 @@ CommandReply closeWithScreenBack(CommandTarget& target) {
     return afterWrites(target.displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
 }
 
-}  // namespace
-
-std::string displayTitle(const DisplaySet& displays, const Display& display) {
-    const std::vector<const Display*> numbered = numberedDisplays(displays);
-    const std::size_t number = std::find(numbered.begin(), numbered.end(), &display) - numbered.begin() + 1;
-    return "显示器 " + std::to_string(number) + "（" + display.name + "）";
+// Every display paused for a while, or such a pause ended; the answer says until when.
+CommandReply pauseForAWhile(CommandTarget& target, int minutes) {
+    const bool running = target.pause.until.has_value();
+    pauseEveryDisplay(target.pause, target.displays, target.extraDimming, minutes);
+    if (minutes == 0) return {exitDone, running ? "暂停已结束\n" : "没有定时的暂停\n"};
+    std::string text = localTimeText(localTimeOf(*target.pause.until));
+    text.replace(0, text.find('T') + 1, "每个显示器暂停到 ");
+    text += "\n";
+    return {exitDone, text};
 }
 
-std::string backlightUnreachableReason(BacklightStatus status) {
-    if (status == BacklightStatus::noDdcCi) return "它不支持 DDC/CI，或在其菜单中关闭了";
-    // Most often DDC/CI switched off in the monitor's menu, or a cable, dock or
-    // adapter that does not pass it: the monitor then answers every call with an error.
-    return "它没有应答（请在显示器自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）";
-}
-
-CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+CommandReply carryOut(CommandTarget& target, const Command& command) {
     AdjustmentState& state = target.adjustment;
     DisplaySet& displays = target.displays;
     const auto& values = command.values;
@@ -233,13 +229,36 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
     case correction:
     case leaveAlone: return setOwnOfDisplay(target, command);
     case backlight: return askBacklightOfDisplay(target, command);
+    case pause: return pauseForAWhile(target, values[0]);
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
-                                                     target.backlights))};
+                                                     target.backlights, target.pause))};
     case help:
         break;  // answered where it is typed
     }
     return {exitFailed, "这个命令不能交给正在运行的程序\n"};
+}
+
+}  // namespace
+
+std::string displayTitle(const DisplaySet& displays, const Display& display) {
+    const std::vector<const Display*> numbered = numberedDisplays(displays);
+    const std::size_t number = std::find(numbered.begin(), numbered.end(), &display) - numbered.begin() + 1;
+    return "显示器 " + std::to_string(number) + "（" + display.name + "）";
+}
+
+std::string backlightUnreachableReason(BacklightStatus status) {
+    if (status == BacklightStatus::noDdcCi) return "它不支持 DDC/CI，或在其菜单中关闭了";
+    // Most often DDC/CI switched off in the monitor's menu, or a cable, dock or
+    // adapter that does not pass it: the monitor then answers every call with an error.
+    return "它没有应答（请在显示器自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）";
+}
+
+CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+    const CommandReply reply = carryOut(target, command);
+    // After the change: each display a pause held gets it in one write.
+    if (setsTheScreen(command.kind)) endPauseByHand(target.pause, target.displays, target.extraDimming);
+    return reply;
 }
 
 void answerReceivedCommand(CommandTarget& target) {

@@ -9,6 +9,7 @@
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "schedule/scheduler.h"
 
 // What a command acts on: the program's state, and the window's own handlers
@@ -20,6 +21,7 @@ struct CommandTarget {
     ScheduleState& schedule;
     SettingsNotice& settingsNotice;
     Backlights& backlights;
+    PauseState& pause;
     void (*showWindow)();   // as 显示, and to the front
     void (*hideWindow)();   // into the tray, as minimising does
     void (*closeWindow)();  // as the window's close button (the screen may be back already)

@@ -495,7 +495,7 @@ bool isLeftAlone(const DisplaySet& set, const Display& display) {
 }
 
 bool isWritten(const DisplaySet& set, const Display& display) {
-    return display.usable && display.present && !isLeftAlone(set, display);
+    return display.usable && display.present && !isLeftAlone(set, display) && !display.paused;
 }
 
 std::vector<const Display*> numberedDisplays(const DisplaySet& set) {
@@ -572,7 +572,7 @@ bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone
 std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set) {
     std::vector<ScreenRect> areas;
     for (const Display& display : set.displays) {
-        if (display.present && isLeftAlone(set, display)) areas.push_back(display.area);
+        if (display.present && (isLeftAlone(set, display) || display.paused)) areas.push_back(display.area);
     }
     return areas;
 }

@@ -30,6 +30,9 @@ struct Display {
     bool refused = false;  // that try was refused, also inside the accepted band
     bool bandOnly = false;  // refuses ramps outside the band: they go there directly
     bool everAdjusted = false;  // may show a ramp of the program's own: written one, or found one
+    // Paused (pause/): it shows its own ramp, or whatever a game put there,
+    // and is not written until the pause ends; its target still follows.
+    bool paused = false;
 };
 
 struct DisplaySet {
@@ -114,7 +117,7 @@ void keepOriginalsForCrash(const DisplaySet& set);
 // in the record; an entry an earlier run left for it stays there, judged
 // when the display is taken back. Its target is its own ramp: nothing is asked of it.
 bool isLeftAlone(const DisplaySet& set, const Display& display);
-// Present, read and not left alone: a display the program writes.
+// Present, read, not left alone and not paused: a display the program writes.
 bool isWritten(const DisplaySet& set, const Display& display);
 
 // The displays connected now, in the order of their numbers 1..n (what
@@ -140,5 +143,6 @@ void setDisplayCorrection(DisplaySet& set, const std::string& key, int correctio
 // original, for the start that takes it back.
 bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone);
 
-// Where the monitors of the displays left alone lie: no overlay goes there.
+// Where the monitors of the displays left alone lie, for good or for a
+// pause: no overlay goes there.
 std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set);

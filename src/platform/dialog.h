@@ -30,9 +30,10 @@ enum class DialogControl : std::uint8_t {
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     backlightLabel, backlightSlider, backlightValue, backlightReason,
     brightnessStepsBox,
+    pauseGroup, pauseFullScreenBox, pauseProgramsLabel, pauseProgramsBox, pauseProgramsNote,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 43;
+inline constexpr int dialogControlCount = 48;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);
@@ -93,7 +94,7 @@ void setDialogEnabled(DialogControl control, bool enabled);
 void focusDialogControl(DialogControl control);
 
 // Items the main window's system menu gets, above its close item.
-enum class SystemMenuItem : std::uint8_t { settings };
+enum class SystemMenuItem : std::uint8_t { settings, pause };
 constexpr EventSource sourceOf(SystemMenuItem item) {
     return {SourceKind::systemMenuItem, static_cast<int>(item)};
 }
@@ -103,3 +104,5 @@ struct SystemMenuItemLayout {
 };
 // Choosing one raises its click.
 void addSystemMenuItems(std::span<const SystemMenuItemLayout> items);
+// An item that says what it does now; nothing before the items are added.
+void setSystemMenuItemText(SystemMenuItem item, const std::string& text);

@@ -16,7 +16,8 @@ namespace {
 // box stays open overnight must not leave thousands of looks behind it.
 bool alreadyWaiting(const EventQueue& queue, const RaisedEvent& raised) {
     const bool repeats = raised.event == Event::timer || raised.event == Event::displaysChanged ||
-                         raised.event == Event::displaysWoke || raised.event == Event::overlayDpiChanged;
+                         raised.event == Event::displaysWoke || raised.event == Event::overlayDpiChanged ||
+                         raised.event == Event::foregroundChanged;
     return repeats && std::any_of(queue.waiting.begin(), queue.waiting.end(), [&](const RaisedEvent& other) {
                return other.source == raised.source && other.event == raised.event &&
                       other.argument == raised.argument;

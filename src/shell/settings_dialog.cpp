@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "shell/program_state.h"
 #include "shell/settings_layout.h"
+#include "shell/settings_pause_group.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ void openSettingsDialog(ProgramState& state) {
     fillDisplayGroup(state);
     showChosenDisplay(state);
     setDialogChecked(brightnessStepsBox, state.brightnessStepHotkeys.on);
+    fillPauseGroup(state.pause);
     focusDialogControl(scheduleEnabledBox);
 }
 
@@ -274,6 +276,8 @@ void onSettingsAccepted(ProgramState& state) {
         showFault(*fault);
         return;
     }
+    const std::optional<PauseSettings> pauses = readPauseGroup();
+    if (!pauses) return;
     const int level = getDialogSliderPosition(dimmingSlider);
     const bool moved = sliderLevelShown(state);
     const bool brightnessSteps = getDialogChecked(brightnessStepsBox);
@@ -299,6 +303,9 @@ void onSettingsAccepted(ProgramState& state) {
         }
         saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
     }
+    // Also when the file held what could not be read: it gets what the dialog showed of it.
+    if (*pauses != state.pause.settings || !state.pause.storedFaults.empty())
+        saved = changePauseSettings(state.pause, state.displays, state.extraDimming, *pauses) && saved;
     reportUnsavedSettings(state.settingsNotice, saved);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/colour_temperature.h"
 #include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
     {backlightReason, label, 392, 166, 336, 40, "", black, {}, none},
     {brightnessStepsBox, checkbox, 382, 226, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
+    // Pauses for full-screen programs and for programs by name, below the displays they pause.
+    {pauseGroup, groupBox, 380, 256, 360, 126, "暂停", black, {}, none},
+    {pauseFullScreenBox, checkbox, 392, 278, 336, 20, "全屏程序运行时暂停(&P)", black, {}, none},
+    {pauseProgramsLabel, label, 392, 306, 336, 20, "这些程序在前台时暂停(&W)：", black, {}, none},
+    {pauseProgramsBox, editBox, 392, 328, 336, 24, "", black, {}, none},
+    {pauseProgramsNote, label, 392, 356, 336, 20, "只写文件名，如 vlc.exe；用“;”分隔，最多 32 个", black, {}, none},
     {faultText, label, 10, 402, 730, 36, "", red, {}, none},
     {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
     {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},
@@ -82,10 +89,12 @@ constexpr bool rowsInControlOrder() {
 }
 static_assert(rowsInControlOrder(), "the dialog's table is indexed by DialogControl");
 
-// Its letter is none of the system menu's own (Restore, Move, Size, Minimise,
-// Maximise, Close: R M S N X C, the same letters in Chinese Windows).
-constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
+// Their letters are none of the system menu's own (Restore, Move, Size,
+// Minimise, Maximise, Close: R M S N X C, the same letters in Chinese Windows).
+// The pause's item says 继续 while a pause for a while runs (pause/pause.h).
+constexpr std::array<SystemMenuItemLayout, 2> systemMenuRows{{
     {SystemMenuItem::settings, "设置(&T)…"},
+    {SystemMenuItem::pause, pauseMenuText},
 }};
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/overlay.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/foreground.h"
 #include "platform/toolkit.h"
 
 struct MessageBoxCall {
@@ -148,7 +149,13 @@ struct FakePlatform {
     int menuPopups = 0;
     int broughtToFront = 0;
     FakeDialog dialog;
-    std::vector<std::string> systemMenuItems;
+    std::vector<std::string> systemMenuItems;  // their texts, in the menu's order
+
+    // The window in front and the programs windows belong to, as the system
+    // would tell them; whether the program follows the window in front.
+    ForegroundWindow foreground;
+    std::map<NativeHandle, std::string> windowPrograms;  // a window with none: its program cannot be read
+    bool followingForeground = false;
 
     // Time and the main window's timers.
     std::uint64_t now = 1'000'000;
@@ -267,6 +274,10 @@ void userClicksInDialog(DialogControl control);  // a checkbox changes its tick 
 void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved
 // Another entry of a list chosen: raises choiceChanged when it is another.
 void userChoosesInDialog(DialogControl list, int entry);
+// Another window in front, or the one in front changed (moved, minimised,
+// restored): reported as the system's window events would, while the
+// program follows the window in front.
+void windowInFront(const ForegroundWindow& window, const std::string& program = "");
 // A second monitor, as Windows would name it, right of the first and showing
 // this ramp; not yet among the fake's displays.
 FakeDisplay secondDisplay(const GammaRamp& ramp);

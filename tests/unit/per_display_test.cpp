@@ -261,7 +261,8 @@ TEST_F(ADisplayLeftAlone, GetsNoOverlayAndStatusTellsBoth) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\n"
               "extra-dimming level=40\n"
               "schedule enabled=no period=day next=none\n"
-              "colour-temperature kelvin=6500\n");
+              "colour-temperature kelvin=6500\n"
+              "pause active=no reason=none program=none displays=none until=none\n");
     EXPECT_EQ(fake.display(0).ramp, computeRamp(identityRamp(), {-35, -35, -35}));
 
     // Taken back: it gets the adjustment every display has, and its overlay.

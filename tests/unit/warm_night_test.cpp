@@ -140,7 +140,8 @@ TEST_F(WarmProgram, TheCommandWarmsEveryDisplayAndStatusSaysIt) {
     EXPECT_NE(status->text.find("display \\\\.\\DISPLAY1 adjusted=yes brightness=0 red=0"), std::string::npos)
         << status->text;
     EXPECT_EQ(status->text.substr(status->text.find("schedule ")),
-              "schedule enabled=no period=day next=none\ncolour-temperature kelvin=4500\n");
+              "schedule enabled=no period=day next=none\ncolour-temperature kelvin=4500\n"
+              "pause active=no reason=none program=none displays=none until=none\n");
 
     fake.display(1).refusesAll = true;
     EXPECT_EQ(hand({CommandKind::temperature, {3000, 0, 0}}),

@@ -71,7 +71,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"
-              "colour-temperature kelvin=6500\r\n");
+              "colour-temperature kelvin=6500\r\n"
+              "pause active=no reason=none program=none displays=none until=none\r\n");
 
     // Wine refuses every ramp that lifts the black level, as red +10 does, and
     // keeps the one it had: the program says so and fails.
@@ -92,7 +93,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"
-              "colour-temperature kelvin=6500\r\n");
+              "colour-temperature kelvin=6500\r\n"
+              "pause active=no reason=none program=none displays=none until=none\r\n");
 
     run = command(L"--show");
     EXPECT_EQ(run.exitCode, 0u);
