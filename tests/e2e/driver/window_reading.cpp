@@ -134,6 +134,21 @@ HWND shownOwnedWindow(HWND owner, const wchar_t* windowClass) {
     return search.found;
 }
 
+namespace {
+
+// A message box shows before it is complete: its text and its icon come
+// after the window, and on a loaded machine a test reads them in between.
+bool messageBoxComplete(HWND box) {
+    if (messageBoxText(box).empty()) return false;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (className(child) == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return messageBoxIcon(box) != nullptr;
+    }
+    return true;
+}
+
+}  // namespace
+
 HWND waitForMessageBox(HWND owner, DWORD milliseconds) {
     DWORD end = GetTickCount() + milliseconds;
     HWND box = shownOwnedWindow(owner, L"#32770");
@@ -141,6 +156,9 @@ HWND waitForMessageBox(HWND owner, DWORD milliseconds) {
         pumpFor(50);
         box = shownOwnedWindow(owner, L"#32770");
     }
+    // Found: give it the rest of the time to be drawn in full.
+    while (box && IsWindow(box) && !messageBoxComplete(box) && static_cast<LONG>(end - GetTickCount()) > 0)
+        pumpFor(50);
     return box;
 }
 
