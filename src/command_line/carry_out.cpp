@@ -23,7 +23,7 @@ std::string offsetsText(const ChannelOffsets& offsets) {
 
 // Every write is checked: a display that did not take its ramp makes the command fail.
 CommandReply afterWrites(const DisplaySet& displays, const std::string& done,
-                         const std::string& refusal = "没有接受新的色彩表") {
+                         const std::string& refusal = "没有接受新的伽马曲线") {
     std::string refusedBy;
     for (const Display& display : displays.displays) {
         if (isWritten(displays, display) && display.refused)
@@ -111,7 +111,7 @@ CommandReply setOwnOfDisplay(CommandTarget& target, const Command& command) {
     leaveOutOfOverlays(target.extraDimming, leftAloneAreas(displays));
     reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
     if (!on) return afterWrites(displays, title + "已恢复调节");
-    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的色彩表\n"};
+    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的伽马曲线\n"};
     return {exitDone, title + "已设为不调节\n"};
 }
 
@@ -211,7 +211,7 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
         // the windows go after it (answerReceivedCommand).
         stopSchedule(target.schedule);
         restoreDisplays(displays);
-        return afterWrites(displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
+        return afterWrites(displays, "程序已关闭，屏幕已恢复原来的伽马曲线", "没有恢复原来的伽马曲线");
     case correction:
     case leaveAlone: return setOwnOfDisplay(target, command);
     case backlight: return askBacklightOfDisplay(target, command);

@@ -334,7 +334,7 @@ TEST(CommandRecord, ACommandNamingADisplayComesThroughWithTheDisplay) {
 }
 
 TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
-    const CommandReply reply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的色彩表\n"};
+    const CommandReply reply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\n"};
     const std::vector<std::uint8_t> bytes = encodeReply(reply);
     EXPECT_EQ(decodeReply(bytes), reply);
     EXPECT_EQ(decodeReply(encodeReply({exitDone, ""})), (CommandReply{exitDone, ""}));

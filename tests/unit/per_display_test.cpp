@@ -311,7 +311,7 @@ TEST_F(ADisplayLeftAlone, IsNotWrittenByRestoreAloneEvenWithARecord) {
     programEntry();
     EXPECT_EQ(fake.exitCode, 0);
     EXPECT_EQ(fake.consoleOutput,
-              "\\\\.\\DISPLAY1：已恢复原来的色彩表\n"
+              "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n"
               "\\\\.\\DISPLAY2：设为不调节，没有改动；记录留待恢复调节时使用\n"
               "恢复记录保留，以便下次再试\n");
     EXPECT_EQ(fake.display(0).ramp, identityRamp());
@@ -325,7 +325,7 @@ TEST_F(ADisplayLeftAlone, IsNotWrittenByRestoreAloneEvenWithARecord) {
     fake.startedFromConsole = true;
     programEntry();
     EXPECT_EQ(fake.exitCode, 0);
-    EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\n\\\\.\\DISPLAY2：设为不调节，没有写入\n");
+    EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\n\\\\.\\DISPLAY2：设为不调节，没有写入\n");
     EXPECT_TRUE(fake.display(1).writes.empty());
 }
 
@@ -370,7 +370,7 @@ TEST_F(SettingALeftAlone, ThatIsRefusedItsOwnRampSaysSoAndKeepsItsEntry) {
     fake.display(1).refusesSilently = true;
 
     EXPECT_EQ(hand(leaveAloneOf(2, true)),
-              (CommandReply{exitFailed, "显示器 2（\\\\.\\DISPLAY2）已设为不调节，但它没有恢复原来的色彩表\n"}));
+              (CommandReply{exitFailed, "显示器 2（\\\\.\\DISPLAY2）已设为不调节，但它没有恢复原来的伽马曲线\n"}));
     EXPECT_TRUE(contains(recordedKeys(), secondKey)) << "a later start or --restore can still put it back";
     EXPECT_NE(statusText().find("number=2 correction=0 left-alone=yes backlight=none\n"), std::string::npos);
 }

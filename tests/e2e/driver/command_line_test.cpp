@@ -78,7 +78,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     // keeps the one it had: the program says so and fails.
     run = command(L"/COLOR 10 -10 0");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output, "颜色已设为 R:10,G:-10,B:0，但 \\\\.\\DISPLAY1 没有接受新的色彩表\r\n");
+    EXPECT_EQ(run.output, "颜色已设为 R:10,G:-10,B:0，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\r\n");
     EXPECT_EQ(sliderPosition(control(redSlider)), 60);
     EXPECT_EQ(sliderPosition(control(greenSlider)), 40);
     EXPECT_EQ(sliderPosition(control(blueSlider)), 50);
@@ -102,7 +102,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
 
     run = command(L"--exit");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
     EXPECT_EQ(app.waitForExit(), 0u);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the ramp it found is back";
     EXPECT_FALSE(exists(recordFile()));
@@ -200,7 +200,7 @@ TEST_F(CommandLine, AScriptReadingAStartedProgramIsNotHeldByIt) {
     CommandProcess exit(app.exePath(), L"--exit", true, desktop.name());
     std::string answer;
     EXPECT_TRUE(exit.readOutput(answer));
-    EXPECT_EQ(answer, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+    EXPECT_EQ(answer, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
     EXPECT_EQ(exit.waitForExit(), 0u);
     EXPECT_EQ(program.waitForExit(), 0u);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
@@ -216,7 +216,7 @@ TEST_F(CommandLine, RestoreAfterAKillPutsTheOriginalBackWithNothingRunning) {
 
     CommandRun run = command(L"--restore");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已恢复原来的色彩表\r\n恢复记录已删除\r\n");
+    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\r\n恢复记录已删除\r\n");
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the original is back";
     EXPECT_FALSE(exists(recordFile()));
     EXPECT_EQ(mainWindowCount(), 0) << "nothing started";
@@ -228,7 +228,7 @@ TEST_F(CommandLine, RestoreAfterAKillPutsTheOriginalBackWithNothingRunning) {
 
     run = command(L"--restore --linear");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\r\n");
+    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\r\n");
     EXPECT_LE(rampDistance(readDisplayRamp(), gammaCurve(1.0)), displayTolerance);
 }
 

@@ -138,7 +138,7 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
     // display that was written and refused it, and not the one left alone.
     run = command(L"--game");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output, "已切换到游戏模式，但 \\\\.\\DISPLAY2 没有接受新的色彩表\r\n");
+    EXPECT_EQ(run.output, "已切换到游戏模式，但 \\\\.\\DISPLAY2 没有接受新的伽马曲线\r\n");
     shown = status();
     EXPECT_EQ(displayLine(shown, 1), "display \\\\.\\DISPLAY1 adjusted=no brightness=50 red=25 green=25 "
                                      "blue=25 ramp=read number=1 correction=0 left-alone=yes")
