@@ -67,7 +67,7 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {backlightSlider, slider, 480, 132, 196, 30, "", black, {}, {0, 100, 0, 10, 1}},
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
     {backlightReason, label, 392, 168, 336, 20, "", black, {}, none},
-    {brightnessStepsBox, checkbox, 382, 210, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 210, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
     {faultText, label, 10, 402, 730, 36, "", red, {}, none},
     {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
     {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},

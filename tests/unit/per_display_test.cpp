@@ -573,28 +573,36 @@ TEST_F(BrightnessSteps, AreOffByDefaultAndRegisteredOnlyWhileOn) {
     EXPECT_EQ(iniRead(settingsPath(), "Hotkeys", "Brightness steps"), "No");
 }
 
-TEST_F(BrightnessSteps, MoveTheSliderOnePageStepExactlyAsThePageKeysOnTheSliderDo) {
+// Page Up is up: brighter, the way round global brightness keys go (a focused
+// slider's own Page Up moves it toward the dark end).
+TEST_F(BrightnessSteps, PageUpBrightensAndPageDownDarkensOnePageStepAsTheSlidersOwnHandler) {
     writeSettingsFile("[Hotkeys]\r\nBrightness steps=Yes\r\n");
     start();
     hand(correctionOf(2, -20));  // each display keeps its distance
     ASSERT_TRUE(registered(pageUpKey)) << "on at start when stored";
     const int page = layoutOf(Control::brightnessSlider).slider.pageStep;
 
-    userPressesHotkey(modifierAlt, pageUpKey);
-    userPressesHotkey(modifierAlt, pageUpKey);
+    userPressesHotkey(modifierAlt, pageDownKey);
+    userPressesHotkey(modifierAlt, pageDownKey);
     const auto byHotkey = seen();
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - 2 * page);
-    userPressesHotkey(modifierAlt, pageDownKey);
+    userPressesHotkey(modifierAlt, pageUpKey);
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - page);
 
     userMovesSlider(Control::brightnessSlider, 100 - 2 * page);
     EXPECT_EQ(seen(), byHotkey) << "as the slider's own handler";
 
-    userMovesSlider(Control::brightnessSlider, 0);
-    fake.display(0).writes.clear();
-    userPressesHotkey(modifierAlt, pageUpKey);
-    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 0) << "at its end, nothing";
-    EXPECT_TRUE(fake.display(0).writes.empty());
+    // At either end, nothing.
+    const struct {
+        int end, key;
+    } ends[] = {{0, pageDownKey}, {200, pageUpKey}};
+    for (const auto& [end, key] : ends) {
+        userMovesSlider(Control::brightnessSlider, end);
+        fake.display(0).writes.clear();
+        userPressesHotkey(modifierAlt, key);
+        EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], end);
+        EXPECT_TRUE(fake.display(0).writes.empty()) << "at " << end;
+    }
 }
 
 TEST_F(BrightnessSteps, ACombinationHeldByAnotherProgramIsSkippedWithoutAMessage) {
@@ -606,7 +614,7 @@ TEST_F(BrightnessSteps, ACombinationHeldByAnotherProgramIsSkippedWithoutAMessage
     EXPECT_TRUE(fake.messageBoxes.empty());
     userPressesHotkey(modifierAlt, pageUpKey);
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)],
-              100 - layoutOf(Control::brightnessSlider).slider.pageStep);
+              100 + layoutOf(Control::brightnessSlider).slider.pageStep);
 }
 
 }  // namespace

@@ -261,10 +261,14 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     EXPECT_NE(stored.find("=-10"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Brightness steps=Yes"), std::string::npos) << stored;
 
-    // Alt+Page Up from anywhere: one page step of the brightness slider.
+    // From anywhere, one page step of the brightness slider: Alt+Page Up brighter, Alt+Page Down darker.
     SetForegroundWindow(window);
     pumpFor(200);
     pressKeys({VK_MENU, VK_PRIOR});
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 105);
+    EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:5]");
+    pressKeys({VK_MENU, VK_NEXT});
+    pressKeys({VK_MENU, VK_NEXT});
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 95);
     EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:-5]");
     closeApp();
