@@ -46,7 +46,7 @@ void raiseEvent(EventSource source, Event event, int argument) {
         queue.windowGone = true;
         return;
     }
-    if (queue.handlersRunning > 0) {
+    if (queue.handlersRunning > queue.handlersInMenu) {
         const RaisedEvent raised{source, event, argument};
         if (!alreadyWaiting(queue, raised)) queue.waiting.push_back(raised);
         return;
@@ -57,4 +57,10 @@ void raiseEvent(EventSource source, Event event, int argument) {
         queue.waiting.pop_front();
         run(state, next);
     }
+}
+
+void popupMenuBetweenEvents(EventQueue& queue) {
+    ++queue.handlersInMenu;
+    popupMenu();
+    --queue.handlersInMenu;
 }

@@ -339,6 +339,26 @@ TEST_F(RunningProgram, ACommandWhileAMessageBoxIsOpenIsRefusedNotDoneLater) {
     programEntry();
 }
 
+// The tray menu's loop delivers the record as a message box's does, but the
+// handler that opened the menu does nothing after it: the command is carried
+// out while the menu is open, the closing one too.
+TEST_F(RunningProgram, ACommandWhileTheTrayMenuIsOpenIsCarriedOutThere) {
+    fake.userSession = [] {
+        fake.whileMenuShows = [] {
+            EXPECT_EQ(hand({night}), (CommandReply{exitDone, "已切换到夜间模式\n"}));
+            EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 70);
+            EXPECT_EQ(fake.display().writes.size(), 1u);
+            EXPECT_EQ(hand({closeProgram}), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的伽马曲线\n"}));
+            EXPECT_FALSE(fake.mainWindowExists);
+        };
+        const GammaRamp captured = fake.display().ramp;
+        trayNotifies(TrayGesture::contextMenu);
+        EXPECT_EQ(fake.menuPopups, 1);
+        EXPECT_EQ(fake.display().ramp, captured) << "closed as --exit closes";
+    };
+    programEntry();
+}
+
 // The other start: what it prints and how it ends.
 class AnotherStart : public ::testing::Test {
 protected:

@@ -273,7 +273,11 @@ void exitProgram(int code) {
 }
 
 void destroyMainWindow() {
-    if (mainWindow) DestroyWindow(mainWindow);
+    if (!mainWindow) return;
+    // A command to close may come while the tray menu is open: its loop ends
+    // with the window it reports to.
+    EndMenu();
+    DestroyWindow(mainWindow);
 }
 
 bool getVisible() {

@@ -49,6 +49,12 @@ protected:
         EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-15,G:-15,B:-15]");
         EXPECT_LE(rampDistance(readDisplayRamp(), night()), displayTolerance) << "Night on the display";
     }
+
+    static bool menuGone() {
+        const DWORD end = GetTickCount() + 5000;
+        while (waitForPopupMenu(50) && static_cast<LONG>(end - GetTickCount()) > 0) pumpFor(50);
+        return waitForPopupMenu(50) == nullptr;
+    }
 };
 
 TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
@@ -110,6 +116,40 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.output, "程序没有在运行\r\n");
+}
+
+// A menu's loop still delivers the record another start sends: a command is
+// carried out while the tray menu or the system menu is open, --exit too.
+TEST_F(CommandLine, CommandsAreCarriedOutWhileAMenuIsOpen) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(clickTrayIcon(TrayClick::right));
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu";
+    CommandRun run = command(L"--night");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "已切换到夜间模式\r\n");
+    expectNightInTheWindow();
+    EXPECT_NE(waitForPopupMenu(100), nullptr) << "the menu still open";
+    takeScreenshot("command_while_tray_menu_open");
+    pressKey(VK_ESCAPE);
+    ASSERT_TRUE(menuGone()) << "Escape closes it";
+
+    SetForegroundWindow(window);
+    pressKeys({VK_MENU, VK_SPACE});
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
+    run = command(L"--brightness -10");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 90);
+    pressKey(VK_ESCAPE);
+    ASSERT_TRUE(menuGone());
+
+    ASSERT_TRUE(clickTrayIcon(TrayClick::right));
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu again";
+    run = command(L"--exit");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
+    EXPECT_EQ(app.waitForExit(), 0u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the ramp it found is back";
 }
 
 // Wine takes a warmed ramp (its check looks at a row's black level and shape,
