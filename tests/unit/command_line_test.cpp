@@ -405,6 +405,8 @@ TEST_F(AnotherStart, HandsTheCommandOverAndSaysWhatTheProgramAnswered) {
     };
     const std::string noAnswer = "正在运行的程序没有在 5 秒内答复，命令可能没有执行\n";
     const std::string statusText = "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read\n";
+    const std::string noDisplay3 = "没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1\n";
+    const std::string usageHint = "用法见 renamed brightness.exe --help\n";
     const Case cases[] = {
         {{"--night"}, {night}, true, CommandReply{0, "已切换到夜间模式\n"}, 0, "已切换到夜间模式\n", "", ""},
         {{"/Brightness", "-40"}, {brightness, {-40, 0, 0}}, true, CommandReply{0, "亮度已设为 -40\n"}, 0,
@@ -420,6 +422,11 @@ TEST_F(AnotherStart, HandsTheCommandOverAndSaysWhatTheProgramAnswered) {
         {{"--status"}, {status}, true, CommandReply{0, statusText}, 0, statusText, "", ""},
         {{"--status"}, {status}, false, CommandReply{0, statusText}, 0, "", "", statusText,
          MessageBoxKind::information},
+        // Bad input only the program can tell keeps its list of displays and gets the line to the usage.
+        {{"--correction", "3", "5"}, {correction, {5, 0, 0}, false, 3, ""}, true, CommandReply{2, noDisplay3}, 2, "",
+         noDisplay3 + usageHint, ""},
+        {{"--correction", "3", "5"}, {correction, {5, 0, 0}, false, 3, ""}, false, CommandReply{2, noDisplay3}, 2, "",
+         "", noDisplay3 + usageHint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments) + (c.console ? " from a console" : " without one"));
@@ -463,9 +470,8 @@ TEST_F(AnotherStart, BadUsageChangesNothingAnywhereAndExitsWithTwo) {
             const std::string problem = parseCommandLine(arguments).problem;
             const std::string said = console ? fake.consoleErrors
                                              : (fake.messageBoxes.empty() ? "" : fake.messageBoxes[0].text);
-            EXPECT_EQ(said, problem + "\n" +
-                                usageText("renamed brightness.exe",
-                                          console ? UsageLayout::aligned : UsageLayout::tabbed));
+            EXPECT_EQ(said, problem + "\n用法见 renamed brightness.exe --help\n")
+                << "the problem and where the usage is, in two lines";
             EXPECT_EQ(fake.consoleOutput, "");
             if (!console) {
                 EXPECT_EQ(fake.messageBoxes.at(0).kind, MessageBoxKind::error);

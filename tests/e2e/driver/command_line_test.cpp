@@ -297,8 +297,8 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndChangesNothing) {
         SCOPED_TRACE(bad.problem);
         const CommandRun run = command(bad.arguments);
         EXPECT_EQ(run.exitCode, 2u);
-        EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), bad.problem);
-        EXPECT_NE(run.output.find("\r\n用法："), std::string::npos) << "and the usage";
+        EXPECT_EQ(run.output, bad.problem + "\r\n用法见 澄晖屏幕亮度调节器v1.0.exe --help\r\n")
+            << "the problem and where the usage is, not all of it";
         EXPECT_TRUE(app.running());
         expectNightInTheWindow();
     }
@@ -314,7 +314,7 @@ TEST_F(CommandLine, BadUsageWithoutAConsoleShowsAMessageBox) {
     GetWindowThreadProcessId(box, &owner);
     EXPECT_EQ(owner, process.processId());
     const std::wstring text = messageBoxText(box);
-    EXPECT_EQ(text.rfind(L"未知的命令：--nite\n用法：", 0), 0u);
+    EXPECT_EQ(text, L"未知的命令：--nite\n用法见 澄晖屏幕亮度调节器v1.0.exe --help\n");
     EXPECT_EQ(messageBoxIcon(box), IDI_ERROR);
     takeScreenshot("command_line_bad_usage");
     dismissMessageBox(box);

@@ -154,9 +154,8 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
 
     run = command(L"--correction 3 5");
     EXPECT_EQ(run.exitCode, 2u) << "bad input";
-    EXPECT_EQ(run.output.rfind("没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1、2 \\\\.\\DISPLAY2\r\n用法：", 0),
-              0u)
-        << run.output;
+    EXPECT_EQ(run.output, "没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1、2 \\\\.\\DISPLAY2\r\n"
+                          "用法见 澄晖屏幕亮度调节器v1.0.exe --help\r\n");
 
     const std::string stored = readSettingsFile(app);
     EXPECT_NE(stored.find("[Displays left alone]"), std::string::npos) << stored;
