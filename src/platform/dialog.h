@@ -26,9 +26,9 @@ enum class DialogControl : std::uint8_t {
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     nightBacklightLabel, nightBacklightBox, nightBacklightNote,
-    dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     backlightLabel, backlightSlider, backlightValue, backlightReason,
+    dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     brightnessStepsBox,
     faultText, okButton, cancelButton,
 };

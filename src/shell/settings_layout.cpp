@@ -21,7 +21,8 @@ static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "th
 
 // One row per control, in the order of DialogControl, which is also the Tab
 // order: the left column (x 10..370) top to bottom, then the right one (x
-// 380..740), then the fault text and the buttons along the bottom. A group of
+// 380..740), then the fault text and the buttons along the bottom. The two
+// columns end about level, so no part of the dialog stands empty. A group of
 // settings is a group box and the rows inside it. Each label comes right
 // before its box, so its mnemonic reaches the box; no letter is used twice.
 constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
@@ -49,10 +50,6 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {nightBacklightLabel, label, 22, 298, 120, 20, "夜间背光(&I)：", black, {}, none},
     {nightBacklightBox, editBox, 146, 295, 60, 24, "", black, {}, none},
     {nightBacklightNote, label, 214, 298, 150, 20, "%（0–100，空则不调节）", black, {}, none},
-    {dimmingGroup, groupBox, 10, 334, 360, 62, "额外调暗", black, {}, none},
-    {dimmingLabel, label, 22, 362, 60, 20, "调暗(&M)：", black, {}, none},
-    {dimmingSlider, slider, 86, 356, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
-    {dimmingValue, label, 312, 362, 50, 20, "0%", black, {}, none},
     {displayGroup, groupBox, 380, 8, 360, 192, "显示器", black, {}, none},
     // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
     {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
@@ -67,10 +64,15 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {backlightSlider, slider, 480, 132, 196, 30, "", black, {}, {0, 100, 0, 10, 1}},
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
     {backlightReason, label, 392, 168, 336, 20, "", black, {}, none},
-    {brightnessStepsBox, checkbox, 382, 210, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
-    {faultText, label, 10, 402, 730, 36, "", red, {}, none},
-    {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
-    {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},
+    {dimmingGroup, groupBox, 380, 208, 360, 62, "额外调暗", black, {}, none},
+    {dimmingLabel, label, 392, 236, 84, 20, "调暗(&M)：", black, {}, none},
+    {dimmingSlider, slider, 480, 230, 196, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
+    {dimmingValue, label, 682, 236, 50, 20, "0%", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 280, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
+    // Two lines left of the buttons: the longest message takes one.
+    {faultText, label, 10, 336, 550, 36, "", red, {}, none},
+    {okButton, button, 574, 340, 80, 26, "确定", black, {}, none},
+    {cancelButton, button, 660, 340, 80, 26, "取消", black, {}, none},
 }};
 
 constexpr bool rowsInControlOrder() {
@@ -89,5 +91,5 @@ constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
 
 }  // namespace
 
-const DialogLayout settingsDialogLayout{"设置", 750, 480, dialogRows, okButton, cancelButton};
+const DialogLayout settingsDialogLayout{"设置", 750, 376, dialogRows, okButton, cancelButton};
 const std::span<const SystemMenuItemLayout> systemMenuLayout{systemMenuRows};

@@ -236,15 +236,15 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     EXPECT_NE(displayLine(status(), 2).find(" correction=0 left-alone=no"), std::string::npos) << "put back";
     EXPECT_EQ(readSettingsFile(app).find("[Display"), std::string::npos) << "nothing stored";
 
-    // Tab from the list walks the group, then the brightness steps' box and the buttons.
+    // Tab from the list walks the group, then the extra dimming below it, the brightness steps' box and the buttons.
     openDialog();
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
     // The 背光 slider too: the prefix's simulated monitors answer.
     const DialogControl tabOrder[] = {DialogControl::correctionSlider, DialogControl::leftAloneBox,
-                                      DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
-                                      DialogControl::okButton};
+                                      DialogControl::backlightSlider, DialogControl::dimmingSlider,
+                                      DialogControl::brightnessStepsBox, DialogControl::okButton};
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);
         EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);

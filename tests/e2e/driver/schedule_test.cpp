@@ -277,12 +277,12 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     const DialogControl tabOrder[] = {
         DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
         DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
-        DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox, DialogControl::dimmingSlider,
+        DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox,
         DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
         // the 背光 slider is there: the prefix's simulated monitors answer
-        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
-        DialogControl::okButton,
+        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::dimmingSlider,
+        DialogControl::brightnessStepsBox, DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {
