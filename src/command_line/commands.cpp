@@ -40,7 +40,7 @@ constexpr CommandRow rows[] = {
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
     {closeProgram, "exit", 0, 0, 0, {}, "", runningProgram, false, "", "关闭程序，屏幕恢复原样"},
     {restore, "restore", 0, 0, 0, {}, "linear", programOrHere, false, "",
-     "恢复屏幕原来的伽马曲线，程序没有运行时也可以"},
+     "恢复屏幕原来的伽马曲线和程序改过的背光，程序没有运行时也可以"},
     {status, "status", 0, 0, 0, {}, "", runningProgram, true, "", "显示程序的状态"},
     {help, "help h ?", 0, 0, 0, {}, "", here, true, "", "显示本说明"},
 };
@@ -288,7 +288,7 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
             layout == UsageLayout::tabbed ? "\t" : std::string(widest + 2 - std::min(widest + 1, width), ' ');
         text += "  " + lines[i].typed + gap + lines[i].meaning + "\n";
     }
-    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）伽马曲线；两种情况都把额外调暗设为 0。\n";
+    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）伽马曲线；两种情况都把额外调暗设为 0，并把程序改过的显示器背光调回原来的亮度。\n";
     if (std::any_of(table.begin(), table.end(), [](const CommandRow& row) { return row.namesDisplay; }))
         text += "D：显示器，--status 显示的编号（number=），或设备名（如 \\\\.\\DISPLAY2）。\n";
     text += "命令也可写作 -night 或 /night，不区分大小写；-h、/? 同 --help。一次只给一个命令。\n";

@@ -172,6 +172,9 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
                               "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }
+    const std::size_t restore = usage.find("  --restore [--linear] ");
+    EXPECT_NE(usage.substr(restore, usage.find('\n', restore) - restore).find("背光"), std::string::npos)
+        << "--restore puts the backlights back too";
     const std::string forABox = usageText("brightness.exe", UsageLayout::tabbed);
     EXPECT_NE(forABox.find("  --brightness N\t亮度调为 N"), std::string::npos) << "a tab between the columns";
     EXPECT_EQ(std::count(forABox.begin(), forABox.end(), '\n'), std::count(usage.begin(), usage.end(), '\n'));
