@@ -119,10 +119,13 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
 }
 
 // A menu's loop still delivers the record another start sends: a command is
-// carried out while the tray menu or the system menu is open, --exit too.
+// carried out while the tray menu or the system menu is open, and --exit ends
+// the menu and the program. (Wine's tray opens the menu here only while the
+// window is hidden.)
 TEST_F(CommandLine, CommandsAreCarriedOutWhileAMenuIsOpen) {
     startApp();
     ASSERT_FALSE(HasFatalFailure());
+    clickMinimiseButton(window);
     ASSERT_TRUE(clickTrayIcon(TrayClick::right));
     ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu";
     CommandRun run = command(L"--night");
@@ -134,15 +137,18 @@ TEST_F(CommandLine, CommandsAreCarriedOutWhileAMenuIsOpen) {
     pressKey(VK_ESCAPE);
     ASSERT_TRUE(menuGone()) << "Escape closes it";
 
+    EXPECT_EQ(command(L"--show").exitCode, 0u);
     SetForegroundWindow(window);
     pressKeys({VK_MENU, VK_SPACE});
     ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
     run = command(L"--brightness -10");
     EXPECT_EQ(run.exitCode, 0u);
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 90);
+    takeScreenshot("command_while_system_menu_open");
     pressKey(VK_ESCAPE);
     ASSERT_TRUE(menuGone());
 
+    clickMinimiseButton(window);
     ASSERT_TRUE(clickTrayIcon(TrayClick::right));
     ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu again";
     run = command(L"--exit");
