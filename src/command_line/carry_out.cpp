@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "command_line/restore.h"
 #include "command_line/status.h"
 #include "controller/brightness.h"
 #include "controller/color.h"
@@ -73,12 +74,6 @@ const Display* namedDisplay(const DisplaySet& displays, const Command& command) 
     return nullptr;
 }
 
-std::string displayTitle(const DisplaySet& displays, const Display& display) {
-    const std::vector<const Display*> numbered = numberedDisplays(displays);
-    const std::size_t number = std::find(numbered.begin(), numbered.end(), &display) - numbered.begin() + 1;
-    return "显示器 " + std::to_string(number) + "（" + display.name + "）";
-}
-
 // A display the command cannot name is bad input, as a number out of range
 // is: the connected ones are listed, and the sender adds the usage.
 CommandReply noSuchDisplay(const DisplaySet& displays, const Command& command) {
@@ -125,11 +120,11 @@ CommandReply askBacklightOfDisplay(CommandTarget& target, const Command& command
     if (display->key.empty()) return {exitFailed, "没有找到单独的显示器，整个屏幕没有可调的背光\n"};
     const std::string title = displayTitle(displays, *display);
     const std::string percent = std::to_string(command.values[0]) + "%";
-    switch (backlightOf(target.backlights, display->key).status) {
+    const BacklightStatus status = backlightOf(target.backlights, display->key).status;
+    switch (status) {
     case BacklightStatus::noDdcCi:
-        return {exitFailed, title + "的背光无法调节：它不支持 DDC/CI，或在其菜单中关闭了\n"};
     case BacklightStatus::noAnswer:
-        return {exitFailed, title + "的背光无法调节：它没有应答（显示器变化后会再试）\n"};
+        return {exitFailed, title + "的背光无法调节：" + backlightUnreachableReason(status) + "\n"};
     case BacklightStatus::looking:
         askBacklight(target.backlights, display->key, command.values[0]);
         return {exitDone, title + "的背光将设为 " + percent + "（正在查找它的背光，找到后设置）\n"};
@@ -143,9 +138,26 @@ CommandReply askBacklightOfDisplay(CommandTarget& target, const Command& command
     return {exitDone, title + "的背光正在设为 " + percent + "\n"};
 }
 
-}  // namespace
+// The screen is put back before the answer, which says how that went; the
+// windows go after it (answerReceivedCommand).
+CommandReply closeWithScreenBack(CommandTarget& target) {
+    stopSchedule(target.schedule);
+    restoreDisplays(target.displays);
+    return afterWrites(target.displays, "程序已关闭，屏幕已恢复原来的伽马曲线", "没有恢复原来的伽马曲线");
+}
 
-CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+// Every display paused for a while, or such a pause ended; the answer says until when.
+CommandReply pauseForAWhile(CommandTarget& target, int minutes) {
+    const bool running = target.pause.until.has_value();
+    pauseEveryDisplay(target.pause, target.displays, target.extraDimming, minutes);
+    if (minutes == 0) return {exitDone, running ? "暂停已结束\n" : "没有定时的暂停\n"};
+    std::string text = localTimeText(localTimeOf(*target.pause.until));
+    text.replace(0, text.find('T') + 1, "每个显示器暂停到 ");
+    text += "\n";
+    return {exitDone, text};
+}
+
+CommandReply carryOut(CommandTarget& target, const Command& command) {
     AdjustmentState& state = target.adjustment;
     DisplaySet& displays = target.displays;
     const auto& values = command.values;
@@ -199,29 +211,54 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
     case hide:
         target.hideWindow();
         return {exitDone, "已隐藏到托盘\n"};
-    case restore:
+    case restore: {
         // The way back to a normal screen: the overlay does not return at the
-        // next start either. Stored now; the overlays go with the windows. The
-        // backlights are asked back now and waited for once the window is gone.
+        // next start either. Stored now; the overlays go with the windows.
         reportUnsavedSettings(target.settingsNotice, storeExtraDimming(target.extraDimming, 0));
         restoreBacklights(target.backlights);
-        [[fallthrough]];
-    case closeProgram:
-        // The screen is put back before the answer, which says how that went;
-        // the windows go after it (answerReceivedCommand).
-        stopSchedule(target.schedule);
-        restoreDisplays(displays);
-        return afterWrites(displays, "程序已关闭，屏幕已恢复原来的伽马曲线", "没有恢复原来的伽马曲线");
+        CommandReply reply = closeWithScreenBack(target);
+        // The backlights get their time before the answer, within the sender's
+        // wait, so that it names each monitor that did not come back.
+        for (const BacklightRestored& monitor :
+             awaitBacklightRestores(target.backlights, backlightRestoreAtCloseMilliseconds)) {
+            if (monitor.result != BacklightRestored::Result::restored) tellBacklightRestored(reply, monitor);
+        }
+        return reply;
+    }
+    case closeProgram: return closeWithScreenBack(target);
     case correction:
     case leaveAlone: return setOwnOfDisplay(target, command);
     case backlight: return askBacklightOfDisplay(target, command);
+    case pause: return pauseForAWhile(target, values[0]);
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
-                                                     target.backlights))};
+                                                     target.backlights, target.pause))};
     case help:
         break;  // answered where it is typed
     }
     return {exitFailed, "这个命令不能交给正在运行的程序\n"};
+}
+
+}  // namespace
+
+std::string displayTitle(const DisplaySet& displays, const Display& display) {
+    const std::vector<const Display*> numbered = numberedDisplays(displays);
+    const std::size_t number = std::find(numbered.begin(), numbered.end(), &display) - numbered.begin() + 1;
+    return "显示器 " + std::to_string(number) + "（" + display.name + "）";
+}
+
+std::string backlightUnreachableReason(BacklightStatus status) {
+    if (status == BacklightStatus::noDdcCi) return "它不支持 DDC/CI，或在其菜单中关闭了";
+    // Most often DDC/CI switched off in the monitor's menu, or a cable, dock or
+    // adapter that does not pass it: the monitor then answers every call with an error.
+    return "它没有应答（请在显示器自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）";
+}
+
+CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
+    const CommandReply reply = carryOut(target, command);
+    // After the change: each display a pause held gets it in one write.
+    if (setsTheScreen(command.kind)) endPauseByHand(target.pause, target.displays, target.extraDimming);
+    return reply;
 }
 
 void answerReceivedCommand(CommandTarget& target) {

@@ -9,6 +9,7 @@
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "schedule/scheduler.h"
 
 // What a command acts on: the program's state, and the window's own handlers
@@ -20,12 +21,18 @@ struct CommandTarget {
     ScheduleState& schedule;
     SettingsNotice& settingsNotice;
     Backlights& backlights;
+    PauseState& pause;
     void (*showWindow)();   // as 显示, and to the front
     void (*hideWindow)();   // into the tray, as minimising does
     void (*closeWindow)();  // as the window's close button (the screen may be back already)
 };
 
 CommandReply carryOutCommand(CommandTarget& target, const Command& command);
+
+// A display as the commands name it: 显示器 1（\\.\DISPLAY1）.
+std::string displayTitle(const DisplaySet& displays, const Display& display);
+// Why a display's backlight cannot be set, and where to look: said after "：".
+std::string backlightUnreachableReason(BacklightStatus status);
 
 // The command-received event: the record handed over now is carried out and
 // answered. A record that is not exactly one of ours is ignored, unanswered.

@@ -5,6 +5,7 @@
 #include "engine/colour_temperature.h"
 #include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ constexpr CommandRow rows[] = {
     {backlight, "backlight", 1, 0, 100, {}, "", program, false, "D N",
      "显示器 D 的背光（显示器自身的亮度，经 DDC/CI）设为 N%，不保存", true},
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
+    {pause, "pause", 1, 0, longestPauseMinutes, {}, "", runningProgram, false, "N",
+     "暂停 N 分钟：每个显示器恢复它原来的伽马曲线、不加额外调暗，到时自动继续；0 为立即继续"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
     {closeProgram, "exit", 0, 0, 0, {}, "", runningProgram, false, "", "关闭程序，屏幕恢复原样"},

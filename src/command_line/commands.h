@@ -31,6 +31,7 @@ enum class CommandKind : std::uint8_t {
     leaveAlone = 16,
     temperature = 17,
     backlight = 18,
+    pause = 19,
 };
 
 // Who carries a command out.

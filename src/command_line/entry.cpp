@@ -1,5 +1,8 @@
 #include "command_line/entry.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "command_line/record.h"
 #include "command_line/restore.h"
 #include "platform/command_line.h"
@@ -99,4 +102,15 @@ void carryOutAtStart(CommandTarget& target, const CommandLineRun& run) {
     reply.text = "程序没有在运行，已启动；" + reply.text;
     tellUser(reply, run.console, false);
     if (run.console) releaseStarterConsole();
+}
+
+void tellBacklightAsksNotKept(Backlights& backlights, const DisplaySet& displays) {
+    for (const BacklightAskNotKept& ask : std::exchange(backlights.asksNotKept, {})) {
+        const auto display = std::find_if(displays.displays.begin(), displays.displays.end(),
+                                          [&](const Display& each) { return each.key == ask.displayKey; });
+        const std::string title =
+            display != displays.displays.end() ? displayTitle(displays, *display) : "显示器（" + ask.displayName + "）";
+        messageBox(title + "的背光没有设为 " + std::to_string(ask.percent) + "%：" + backlightUnreachableReason(ask.why),
+                   MessageBoxKind::error, boxTitle());
+    }
 }

@@ -29,3 +29,8 @@ CommandLineRun runCommandLine(const std::vector<std::string>& arguments);
 // In the program this process became, once its window is there: the command is
 // carried out as if handed over, the user told, and the console let go.
 void carryOutAtStart(CommandTarget& target, const CommandLineRun& run);
+
+// A level a command asked of a display while its monitors were still being
+// looked for ("将设为 N%…找到后设置"), which none of them took once the search
+// ended: said once each, in a message box, as a failure with no console is.
+void tellBacklightAsksNotKept(Backlights& backlights, const DisplaySet& displays);

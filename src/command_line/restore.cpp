@@ -30,14 +30,17 @@ std::string shownName(const std::string& name) {
     return name.empty() ? "屏幕" : name;
 }
 
-// The device name of the display a recorded key stands for; nothing when it is
-// not connected. An entry made while the whole screen stood in has no key: the
-// whole screen's context reaches it again.
-std::optional<std::string> nameOfRecorded(const std::string& key, const std::vector<DisplayDevice>& devices) {
-    if (key.empty()) return std::string();
-    auto found = std::find_if(devices.begin(), devices.end(), [&](const DisplayDevice& device) { return displayKeyOf(device) == key; });
-    if (found == devices.end()) return std::nullopt;
-    return found->name;
+// The display a recorded key stands for now; nothing when it is not connected.
+// An entry made while the whole screen stood in has no key: it is the primary
+// display's, as at start (the whole screen's context reaches that one), and
+// the whole screen's only when no display is enumerated.
+std::optional<DisplayDevice> deviceOfRecorded(const std::string& key, const std::vector<DisplayDevice>& devices) {
+    auto found = std::find_if(devices.begin(), devices.end(), [&](const DisplayDevice& device) {
+        return key.empty() ? device.primary && !device.name.empty() : displayKeyOf(device) == key;
+    });
+    if (found != devices.end()) return *found;
+    if (key.empty()) return DisplayDevice{};
+    return std::nullopt;
 }
 
 // The displays the user has the program leave alone: not written here either.
@@ -71,31 +74,34 @@ CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const
     CommandReply reply;
     std::vector<RecordedDisplay> unsettled;
     for (const RecordedDisplay& entry : recorded) {
-        const std::optional<std::string> name = nameOfRecorded(entry.key, devices);
-        if (!name) {
+        const std::optional<DisplayDevice> device = deviceOfRecorded(entry.key, devices);
+        if (!device) {
             // Nothing of it on the screen now; judged when it is back.
             reply.text += entry.key + "：没有连接，记录留待它再接上时使用\n";
             unsettled.push_back(entry);
-        } else if (among(leftAlone, entry.key)) {
+            continue;
+        }
+        const std::string& name = device->name;
+        if (!name.empty() && among(leftAlone, displayKeyOf(*device))) {
             // As the program does: judged when the user takes it back.
-            reply.text += shownName(*name) + "：设为不调节，没有改动；记录留待恢复调节时使用\n";
+            reply.text += shownName(name) + "：设为不调节，没有改动；记录留待恢复调节时使用\n";
             unsettled.push_back(entry);
         } else if (isAllZero(entry.original)) {
             // A black screen is never written, whatever a record says.
-            reply.text += shownName(*name) + "：记录中的伽马曲线全为 0，没有写入\n";
+            reply.text += shownName(name) + "：记录中的伽马曲线全为 0，没有写入\n";
             unsettled.push_back(entry);
             reply.exitCode = exitFailed;
         } else {
-            switch (judgeShown(*name, entry.original)) {
-            case ShownRamp::original: reply.text += shownName(*name) + "：已是原来的伽马曲线\n"; break;
+            switch (judgeShown(name, entry.original)) {
+            case ShownRamp::original: reply.text += shownName(name) + "：已是原来的伽马曲线\n"; break;
             case ShownRamp::foreign:
-                reply.text += shownName(*name) + "：显示的是其他程序的伽马曲线，没有改动\n";
+                reply.text += shownName(name) + "：显示的是其他程序的伽马曲线，没有改动\n";
                 break;
             case ShownRamp::ownAdjustment:
-                if (writeChecked(*name, entry.original)) {
-                    reply.text += shownName(*name) + "：已恢复原来的伽马曲线\n";
+                if (writeChecked(name, entry.original)) {
+                    reply.text += shownName(name) + "：已恢复原来的伽马曲线\n";
                 } else {
-                    reply.text += shownName(*name) + "：没有接受原来的伽马曲线\n";
+                    reply.text += shownName(name) + "：没有接受原来的伽马曲线\n";
                     unsettled.push_back(entry);
                     reply.exitCode = exitFailed;
                 }
@@ -158,23 +164,8 @@ void forgetExtraDimming(CommandReply& reply) {
 constexpr unsigned backlightRestoreAloneMilliseconds = 5000;
 
 void restoreBacklightsAlone(CommandReply& reply) {
-    using Result = BacklightRestored::Result;
-    for (const BacklightRestored& monitor : restoreBacklightsNow(backlightRestoreAloneMilliseconds)) {
-        // A display is mostly one monitor; a second one of it is named by its place.
-        const std::string name = shownName(monitor.displayName) +
-                                 (monitor.monitor > 0 ? "（第 " + std::to_string(monitor.monitor + 1) + " 台显示器）" : "");
-        switch (monitor.result) {
-        case Result::restored: reply.text += name + "：背光已恢复原来的亮度\n"; break;
-        case Result::notTaken:
-            reply.text += name + "：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n";
-            reply.exitCode = exitFailed;
-            break;
-        case Result::noAnswer:
-            reply.text += name + "：没有应答，背光亮度留待下次恢复\n";
-            reply.exitCode = exitFailed;
-            break;
-        }
-    }
+    for (const BacklightRestored& monitor : restoreBacklightsNow(backlightRestoreAloneMilliseconds))
+        tellBacklightRestored(reply, monitor);
 }
 
 CommandReply restoreOnScreen(bool linear) {
@@ -205,6 +196,24 @@ CommandReply restoreOnScreen(bool linear) {
 }
 
 }  // namespace
+
+void tellBacklightRestored(CommandReply& reply, const BacklightRestored& monitor) {
+    using Result = BacklightRestored::Result;
+    // A display is mostly one monitor; a second one of it is named by its place.
+    const std::string name = shownName(monitor.displayName) +
+                             (monitor.monitor > 0 ? "（第 " + std::to_string(monitor.monitor + 1) + " 台显示器）" : "");
+    switch (monitor.result) {
+    case Result::restored: reply.text += name + "：背光已恢复原来的亮度\n"; break;
+    case Result::notTaken:
+        reply.text += name + "：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n";
+        reply.exitCode = exitFailed;
+        break;
+    case Result::noAnswer:
+        reply.text += name + "：没有应答，背光亮度留待下次恢复\n";
+        reply.exitCode = exitFailed;
+        break;
+    }
+}
 
 CommandReply restoreWithoutProgram(bool linear) {
     CommandReply reply = restoreOnScreen(linear);

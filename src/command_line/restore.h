@@ -3,6 +3,7 @@
 // window cannot be seen, also after the program was killed. Uses only the
 // display seam and the recovery record; the caller holds the one-instance
 // claim, so no copy of the program starts meanwhile.
+#include "backlight/backlights.h"
 #include "command_line/record.h"
 
 // From the recovery record, each recorded display gets its original back,
@@ -12,3 +13,7 @@
 // changed gets its kept level back (waiting for the monitors a few seconds at
 // most). Says per display what it did.
 CommandReply restoreWithoutProgram(bool linear);
+
+// What putting one monitor's backlight back came to, as a line of the reply;
+// one that is not back makes it fail.
+void tellBacklightRestored(CommandReply& reply, const BacklightRestored& monitor);

@@ -1,5 +1,7 @@
 #include "command_line/status.h"
 
+#include <string_view>
+
 #include "platform/toolkit.h"
 
 namespace {
@@ -41,16 +43,6 @@ void extraDimmingLine(const ProgramStatus& status, std::string& out) {
     out += "extra-dimming level=" + std::to_string(status.extraDimming) + "\n";
 }
 
-std::string twoDigits(int value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
-}
-
-// The next boundary as a local time a script can sort: 2026-12-14T07:00.
-std::string localTimeText(const LocalTime& time) {
-    return std::to_string(time.year) + "-" + twoDigits(time.month) + "-" + twoDigits(time.day) + "T" +
-           twoDigits(time.hour) + ":" + twoDigits(time.minute);
-}
-
 void scheduleLine(const ProgramStatus& status, std::string& out) {
     const ScheduleStatus& schedule = status.schedule;
     out += "schedule enabled=" + yesNo(schedule.enabled) +
@@ -62,11 +54,47 @@ void colourTemperatureLine(const ProgramStatus& status, std::string& out) {
     out += "colour-temperature kelvin=" + std::to_string(status.colourTemperature) + "\n";
 }
 
+const char* reasonText(PauseReason reason) {
+    switch (reason) {
+    case PauseReason::fullScreen: return "full-screen";
+    case PauseReason::program: return "program";
+    case PauseReason::timed: return "timed";
+    case PauseReason::none: break;
+    }
+    return "none";
+}
+
+void pauseLine(const ProgramStatus& status, std::string& out) {
+    const PauseStatus& pause = status.pause;
+    out += pause.displays.empty() ? "pause active=no reason=" : "pause active=yes reason=";
+    out += reasonText(pause.reason);
+    out += " program=";
+    out += pause.program.empty() ? std::string_view("none") : std::string_view(pause.program);
+    out += " displays=";
+    if (pause.displays.empty()) out += "none";
+    for (std::size_t i = 0; i < pause.displays.size(); ++i) {
+        if (i > 0) out += ',';
+        out += std::to_string(pause.displays[i]);
+    }
+    out += " until=";
+    out += pause.until ? localTimeText(*pause.until) : std::string("none");
+    out += '\n';
+}
+
 // The status, line by line in this order: a new kind of line is one more entry.
-constexpr void (*statusLines[])(const ProgramStatus&, std::string&) = {displayLines, optionsLine, extraDimmingLine,
-                                                                        scheduleLine, colourTemperatureLine};
+constexpr void (*statusLines[])(const ProgramStatus&, std::string&) = {
+    displayLines, optionsLine, extraDimmingLine, scheduleLine, colourTemperatureLine, pauseLine};
+
+std::string twoDigits(int value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
 
 }  // namespace
+
+std::string localTimeText(const LocalTime& time) {
+    return std::to_string(time.year) + "-" + twoDigits(time.month) + "-" + twoDigits(time.day) + "T" +
+           twoDigits(time.hour) + ":" + twoDigits(time.minute);
+}
 
 std::string formatStatus(const ProgramStatus& status) {
     std::string out;
@@ -76,7 +104,7 @@ std::string formatStatus(const ProgramStatus& status) {
 
 ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet& displays,
                             const ExtraDimming& extraDimming, const ScheduleState& schedule,
-                            const Backlights& backlights) {
+                            const Backlights& backlights, const PauseState& pause) {
     ProgramStatus status;
     for (const Display* numbered : numberedDisplays(displays)) {
         const Display& display = *numbered;
@@ -91,7 +119,7 @@ ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet&
         shown.rampRead = display.usable;
         if (display.usable && display.refused) {
             shown.adjusted = DisplayAdjustment::refused;
-        } else if (display.usable && display.target != display.original) {
+        } else if (isWritten(displays, display) && display.target != display.original) {
             shown.adjusted = DisplayAdjustment::yes;
         }
         shown.brightness = adjustment.brightnessOffset;
@@ -104,5 +132,6 @@ ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet&
     status.extraDimming = extraDimming.level;
     status.schedule = scheduleStatus(schedule);
     status.colourTemperature = displays.colourTemperature;
+    status.pause = pauseStatus(pause, displays);
     return status;
 }

@@ -7,6 +7,7 @@
 //   extra-dimming level=<0..90>
 //   schedule enabled=<yes|no> period=<day|night> next=<YYYY-MM-DDTHH:MM|none>
 //   colour-temperature kelvin=<1900..6500>
+//   pause active=<yes|no> reason=<full-screen|program|timed|none> program=<file name|none> displays=<numbers|none> until=<YYYY-MM-DDTHH:MM|none>
 //
 // The device name is the display's name of this session (\\.\DISPLAY1), or
 // whole-screen when no display could be enumerated and read. The numbers are what the
@@ -24,7 +25,10 @@
 // a new one included); none while none is known: still being looked for, no
 // DDC/CI, or no answer. The
 // colour temperature is what every display is warmed to after the numbers;
-// 6500 is none.
+// 6500 is none. The pause: whether any display is paused and why (a timed
+// pause covers every display and is named before a window's), the program
+// of the window in front when it pauses displays, the paused displays'
+// numbers separated by commas, and when a timed pause ends (local time).
 // Lines that come later go after these; a field that comes later goes at the
 // end of its line.
 #include <cstdint>
@@ -36,6 +40,7 @@
 #include "controller/adjustment_state.h"
 #include "engine/displays.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "schedule/scheduler.h"
 
 enum class DisplayAdjustment { no, yes, refused };
@@ -60,6 +65,7 @@ struct ProgramStatus {
     int extraDimming = 0;  // per cent of the light the overlays take away
     ScheduleStatus schedule;
     int colourTemperature = neutralColourTemperature;  // K, asked of every display
+    PauseStatus pause;
 };
 
 std::string formatStatus(const ProgramStatus& status);
@@ -67,4 +73,7 @@ std::string formatStatus(const ProgramStatus& status);
 // The running program's status: its state, and the option boxes as they are ticked.
 ProgramStatus currentStatus(const AdjustmentState& adjustment, const DisplaySet& displays,
                             const ExtraDimming& extraDimming, const ScheduleState& schedule,
-                            const Backlights& backlights);
+                            const Backlights& backlights, const PauseState& pause);
+
+// A local time as a script can sort it: 2026-12-14T07:00.
+std::string localTimeText(const LocalTime& time);

@@ -118,7 +118,8 @@ ChannelFactors factorsForColourTemperature(int kelvin) {
     const double green = std::max(0.0, white.green / reference.green);
     const double blue = std::max(0.0, white.blue / reference.blue);
     const double largest = std::max({red, green, blue});
-    return {red / largest, green / largest, blue / largest};
+    const auto onTheRamp = [](double light) { return std::pow(light, 1.0 / displayGamma); };
+    return {onTheRamp(red / largest), onTheRamp(green / largest), onTheRamp(blue / largest)};
 }
 
 namespace {
@@ -143,6 +144,31 @@ GammaRamp warmedRamp(const GammaRamp& ramp, ChannelFactors factors) {
             warmed[static_cast<std::size_t>(i)] = warmedEntry(ramp[static_cast<std::size_t>(i)], rowFactors[row]);
     }
     return warmed;
+}
+
+double warmestFactorWithinBand(const GammaRamp& ramp, int row) {
+    const std::size_t first = static_cast<std::size_t>(row * rampRowLength);
+    double factor = 0.0;
+    for (int index = 0; index < rampRowLength; ++index) {
+        const int entry = ramp[first + static_cast<std::size_t>(index)];
+        if (entry < lowestAcceptedEntry(index) || entry > highestAcceptedEntry(index)) return 1.0;
+        if (lowestAcceptedEntry(index) > 0) factor = std::max(factor, double(lowestAcceptedEntry(index)) / entry);
+    }
+    // The quotient may come out a hair low, and truncation then puts an entry
+    // one below the edge: the next double up until none is.
+    for (int index = 0; index < rampRowLength; ++index) {
+        const int entry = ramp[first + static_cast<std::size_t>(index)];
+        while (warmedEntry(static_cast<std::uint16_t>(entry), factor) < lowestAcceptedEntry(index))
+            factor = std::nextafter(factor, 2.0);
+    }
+    return std::min(factor, 1.0);
+}
+
+GammaRamp warmedRampWithinBand(const GammaRamp& ramp, ChannelFactors factors) {
+    const GammaRamp moved = nearestAcceptedRamp(ramp);
+    return warmedRamp(moved, {std::max(factors.red, warmestFactorWithinBand(moved, 0)),
+                              std::max(factors.green, warmestFactorWithinBand(moved, 1)),
+                              std::max(factors.blue, warmestFactorWithinBand(moved, 2))});
 }
 
 int colourTemperatureAlong(int from, int to, double fraction) {

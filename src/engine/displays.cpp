@@ -88,7 +88,8 @@ Attempt writeAndCheck(Display& display, const GammaRamp& ramp) {
     return accepted && sameOnDisplay(readBack, ramp) ? Attempt::taken : Attempt::refused;
 }
 
-WriteOutcome writeChecked(Display& display) {
+// The target, checked; when refused outside the band, its band form instead.
+WriteOutcome writeChecked(Display& display, const GammaRamp& bandForm) {
     const GammaRamp& wanted = display.target;
     const bool outsideBand = !withinAcceptedBand(wanted);
     // The display's own ramp is always tried as it is: it may have been put
@@ -99,7 +100,7 @@ WriteOutcome writeChecked(Display& display) {
         if (!outsideBand) return WriteOutcome::refused;
     }
     // As much of the adjustment as Windows allows, instead of nothing.
-    if (writeAndCheck(display, nearestAcceptedRamp(wanted)) == Attempt::taken) {
+    if (writeAndCheck(display, bandForm) == Attempt::taken) {
         display.bandOnly = true;
         return WriteOutcome::takenInBand;
     }
@@ -121,14 +122,27 @@ void storeRecordIfNeeded(DisplaySet& set) {
     set.recordCurrent = true;
 }
 
-// What the program asks of a display: its own ramp under every display's
-// offsets with its own correction, then warmed to the colour temperature (at
-// 6500 K and no correction the offsets' ramp bit for bit); nothing of one left alone.
+// A display's own ramp under every display's offsets with its own correction.
+GammaRamp offsetsRampOf(const DisplaySet& set, const Display& display) {
+    const int correction = settingsOfDisplay(set.perDisplay, display.key).correction;
+    return computeRamp(display.original, correctedOffsets(set.offsets, correction));
+}
+
+// What the program asks of a display: its offsets' ramp warmed to the colour
+// temperature (at 6500 K and no correction the offsets' ramp bit for bit);
+// nothing of one left alone.
 GammaRamp targetOf(const DisplaySet& set, const Display& display) {
     if (isLeftAlone(set, display)) return display.original;
-    const int correction = settingsOfDisplay(set.perDisplay, display.key).correction;
-    return warmedRamp(computeRamp(display.original, correctedOffsets(set.offsets, correction)),
-                      factorsForColourTemperature(set.colourTemperature));
+    return warmedRamp(offsetsRampOf(set, display), factorsForColourTemperature(set.colourTemperature));
+}
+
+// What a display that refuses its target outside the band gets instead, made
+// afresh from its own ramp each time: nothing of an earlier refusal goes into
+// it. A target that is not the adjustment (its own ramp at a close, or a
+// leftover undone) is moved into the band as it stands.
+GammaRamp bandFormOf(const DisplaySet& set, const Display& display) {
+    if (display.target != targetOf(set, display)) return nearestAcceptedRamp(display.target);
+    return warmedRampWithinBand(offsetsRampOf(set, display), factorsForColourTemperature(set.colourTemperature));
 }
 
 void retarget(DisplaySet& set) {
@@ -322,7 +336,7 @@ WriteOutcome writeTarget(DisplaySet& set, Display& display) {
         becameAdjusted = !display.everAdjusted;
         display.everAdjusted = true;
     }
-    const WriteOutcome outcome = writeChecked(display);
+    const WriteOutcome outcome = writeChecked(display, bandFormOf(set, display));
     display.refused = outcome == WriteOutcome::refused;
     if (becameAdjusted || display.context != contextBefore) keepOriginalsForCrash(set);
     return outcome;
@@ -481,7 +495,7 @@ bool isLeftAlone(const DisplaySet& set, const Display& display) {
 }
 
 bool isWritten(const DisplaySet& set, const Display& display) {
-    return display.usable && display.present && !isLeftAlone(set, display);
+    return display.usable && display.present && !isLeftAlone(set, display) && !display.paused;
 }
 
 std::vector<const Display*> numberedDisplays(const DisplaySet& set) {
@@ -492,11 +506,7 @@ std::vector<const Display*> numberedDisplays(const DisplaySet& set) {
     return numbered;
 }
 
-void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction) {
-    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
-    own.correction = correction;
-    ++own.changes;
-    readUnreadDisplays(set);  // an adjustment, as a slider's: written below with the rest
+void showChangedTargets(DisplaySet& set) {
     retarget(set);
     if (!paused(set.keeper)) {
         for (Display& display : set.displays) {
@@ -504,6 +514,14 @@ void setDisplayCorrection(DisplaySet& set, const std::string& key, int correctio
         }
     }
     keepAfterAdjustment(set.keeper, isAdjusted(set));
+}
+
+void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction) {
+    PerDisplaySettings& own = settingsToChange(set.perDisplay, key);
+    own.correction = correction;
+    ++own.changes;
+    readUnreadDisplays(set);  // an adjustment, as a slider's: written below with the rest
+    showChangedTargets(set);
 }
 
 bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone) {
@@ -554,7 +572,7 @@ bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone
 std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set) {
     std::vector<ScreenRect> areas;
     for (const Display& display : set.displays) {
-        if (display.present && isLeftAlone(set, display)) areas.push_back(display.area);
+        if (display.present && (isLeftAlone(set, display) || display.paused)) areas.push_back(display.area);
     }
     return areas;
 }

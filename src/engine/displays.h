@@ -30,6 +30,9 @@ struct Display {
     bool refused = false;  // that try was refused, also inside the accepted band
     bool bandOnly = false;  // refuses ramps outside the band: they go there directly
     bool everAdjusted = false;  // may show a ramp of the program's own: written one, or found one
+    // Paused (pause/): it shows its own ramp, or whatever a game put there,
+    // and is not written until the pause ends; its target still follows.
+    bool paused = false;
 };
 
 struct DisplaySet {
@@ -95,10 +98,13 @@ bool readDisplay(Display& display, GammaRamp& ramp);
 
 enum class WriteOutcome { taken, takenInBand, refused };
 // Writes the display's target and reads it back. When it was refused (FALSE,
-// or a read-back that differs) the nearest ramp inside the band Windows
-// accepts is written instead and checked again; if that is refused too, the
-// display is left as it was. Never more than that. A display that cannot be
-// read back is taken at its word.
+// or a read-back that differs) outside the band Windows accepts, its band form
+// is written instead and checked again: the offsets' ramp moved into the band,
+// warmed no further than the band allows (warmedRampWithinBand), made afresh
+// from the display's own ramp. If that is refused too, the display is left as
+// it was. Never more than that. A display that has taken a band form gets the
+// band form of a later target outside the band directly. A display that
+// cannot be read back is taken at its word.
 WriteOutcome writeTarget(DisplaySet& set, Display& display);
 
 // What a crash writes back, kept ready: the originals of the displays present
@@ -111,7 +117,7 @@ void keepOriginalsForCrash(const DisplaySet& set);
 // in the record; an entry an earlier run left for it stays there, judged
 // when the display is taken back. Its target is its own ramp: nothing is asked of it.
 bool isLeftAlone(const DisplaySet& set, const Display& display);
-// Present, read and not left alone: a display the program writes.
+// Present, read, not left alone and not paused: a display the program writes.
 bool isWritten(const DisplaySet& set, const Display& display);
 
 // The displays connected now, in the order of their numbers 1..n (what
@@ -120,6 +126,11 @@ bool isWritten(const DisplaySet& set, const Display& display);
 // away and came back keeps its place.
 std::vector<const Display*> numberedDisplays(const DisplaySet& set);
 
+// Each display whose target is not what it was last given (the display's own
+// settings read at start: at Normal, a correction alone) gets it now, one
+// write each, recorded first as every changed display is; the others are not
+// written.
+void showChangedTargets(DisplaySet& set);
 // A display's brightness correction (-50..+50), shown at once: the displays
 // whose target it changes are written, one write each.
 void setDisplayCorrection(DisplaySet& set, const std::string& key, int correction);
@@ -132,5 +143,6 @@ void setDisplayCorrection(DisplaySet& set, const std::string& key, int correctio
 // original, for the start that takes it back.
 bool setDisplayLeftAlone(DisplaySet& set, const std::string& key, bool leftAlone);
 
-// Where the monitors of the displays left alone lie: no overlay goes there.
+// Where the monitors of the displays left alone lie, for good or for a
+// pause: no overlay goes there.
 std::vector<ScreenRect> leftAloneAreas(const DisplaySet& set);

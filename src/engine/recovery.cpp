@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdlib>
 
-#include "engine/transform.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
 #include "platform/storage.h"
@@ -59,69 +56,9 @@ private:
     std::size_t at_ = 0;
 };
 
-bool rowsMatch(const GammaRamp& a, const GammaRamp& b, int row) {
-    for (int i = row * rampRowLength; i < (row + 1) * rampRowLength; ++i) {
-        if (std::abs(int(a[i]) - int(b[i])) > rampTolerance) return false;
-    }
-    return true;
-}
-
 bool expired(const RecordedDisplay& entry, std::int64_t now) {
     return entry.lastSeen != 0 && now - entry.lastSeen > recordEntryLifetimeSeconds;
 }
-
-// The factors of at most 1 that bring the candidate's row within one 8-bit
-// step of what the display shows, judged on the entries the band cannot have
-// moved (those away from its edges): none when no factor does.
-struct FactorRange {
-    double low = 0.0, high = 1.0;
-};
-std::optional<FactorRange> factorsBringing(const GammaRamp& candidate, const GammaRamp& shown, int row) {
-    FactorRange range;
-    for (int index = 0; index < rampRowLength; ++index) {
-        const std::size_t i = static_cast<std::size_t>(row * rampRowLength + index);
-        const int seen = shown[i];
-        if (seen - lowestAcceptedEntry(index) <= rampTolerance || highestAcceptedEntry(index) - seen <= rampTolerance)
-            continue;
-        const double entry = candidate[i];
-        if (entry == 0.0) return std::nullopt;  // warmed it stays 0, and what shows is above a step
-        // trunc(entry * f) is within a step of what shows exactly when entry * f
-        // lies in [seen - step, seen + step + 1).
-        range.low = std::max(range.low, (seen - rampTolerance) / entry);
-        range.high = std::min(range.high, (seen + rampTolerance + 1) / entry);
-        if (range.low >= range.high) return std::nullopt;
-    }
-    return range;
-}
-
-// Whether the row shows the candidate's row warmed by the factor (truncated,
-// as warmedRamp does), as written or as moved into the band.
-bool showsWarmed(const GammaRamp& candidate, const GammaRamp& shown, int row, double factor) {
-    bool asWritten = true, inBand = true;
-    for (int index = 0; index < rampRowLength; ++index) {
-        const std::size_t i = static_cast<std::size_t>(row * rampRowLength + index);
-        const int warmed = static_cast<int>(std::min(65535.0, std::trunc(candidate[i] * factor)));
-        const int moved = std::clamp(warmed, lowestAcceptedEntry(index), highestAcceptedEntry(index));
-        asWritten = asWritten && std::abs(warmed - int(shown[i])) <= rampTolerance;
-        inBand = inBand && std::abs(moved - int(shown[i])) <= rampTolerance;
-        if (!asWritten && !inBand) return false;
-    }
-    return true;
-}
-
-// A row is the program's own when it is the candidate's row (the original
-// under some offset) times a factor of at most 1: the colour temperature, 1
-// for none. The factor is not searched: the entries away from the band's edges
-// give the range it must lie in, and a factor from it is tried on them all.
-bool isWarmedForm(const GammaRamp& candidate, const GammaRamp& shown, int row) {
-    const std::optional<FactorRange> range = factorsBringing(candidate, shown, row);
-    if (!range) return false;
-    for (double factor : {(range->low + range->high) / 2, range->high, range->low}) {
-        if (showsWarmed(candidate, shown, row, factor)) return true;
-    }
-    return false;
-}
-
 
 }  // namespace
 
@@ -224,35 +161,4 @@ std::vector<RecordedDisplay> entriesToStore(std::vector<RecordedDisplay> current
     current.insert(current.end(), carried.begin(), carried.end());
     if (current.size() > mostRampsKept) current.resize(mostRampsKept);
     return current;
-}
-
-ShownRamp classifyShownRamp(const GammaRamp& recordedOriginal, const GammaRamp& shown) {
-    std::array<bool, 3> judged{};
-    for (int row = 0; row < 3; ++row) judged[static_cast<std::size_t>(row)] = rowsMatch(recordedOriginal, shown, row);
-    if (judged == std::array<bool, 3>{true, true, true}) return ShownRamp::original;
-    // Every offset the program can apply, each row warmed by its own factor,
-    // in both forms it may have written.
-    static constexpr int strongest = 100;  // beyond it the entries stop at the ends
-    for (int offset = -strongest; offset <= strongest; ++offset) {
-        const GammaRamp candidate = computeRamp(recordedOriginal, {offset, offset, offset});
-        bool allJudged = true;
-        for (int row = 0; row < 3; ++row) {
-            bool& own = judged[static_cast<std::size_t>(row)];
-            own = own || isWarmedForm(candidate, shown, row);
-            allJudged = allJudged && own;
-        }
-        if (allJudged) return ShownRamp::ownAdjustment;
-    }
-    return ShownRamp::foreign;
-}
-
-std::optional<std::size_t> ownLeftoverOf(const std::vector<const GammaRamp*>& originals, const GammaRamp& shown) {
-    for (std::size_t i = 0; i < originals.size(); ++i) {
-        if (classifyShownRamp(*originals[i], shown) == ShownRamp::ownAdjustment) return i;
-    }
-    return std::nullopt;
-}
-
-bool mayBeALeftover(const GammaRamp& shown) {
-    return classifyShownRamp(linearRamp(), shown) == ShownRamp::ownAdjustment;
 }

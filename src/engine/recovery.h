@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ramp.h"
+#include "engine/shown_ramp.h"
 
 // A display's original as kept on disk for after a kill, by its key.
 struct RecordedDisplay {
@@ -54,23 +55,3 @@ RecordReading readRecord(const std::string& path, std::int64_t now);
 // most recently seen, none expired, no more than mostRampsKept in all.
 std::vector<RecordedDisplay> entriesToStore(std::vector<RecordedDisplay> current,
                                             std::vector<RecordedDisplay> carried, std::int64_t now);
-
-enum class ShownRamp {
-    original,       // the recorded original itself
-    ownAdjustment,  // what the program makes of the original under some offsets and warming
-    foreign,        // anything else: another program's ramp
-};
-// Row by row, searches the offset, and the factor of at most 1 (the colour
-// temperature) after it, that map the recorded original onto what the
-// display shows (also as moved into the band Windows accepts), within one
-// 8-bit step per entry.
-ShownRamp classifyShownRamp(const GammaRamp& recordedOriginal, const GammaRamp& shown);
-
-// The first of the originals of which the shown ramp is the program's own
-// adjustment, if any.
-std::optional<std::size_t> ownLeftoverOf(const std::vector<const GammaRamp*>& originals, const GammaRamp& shown);
-
-// A ramp the program would make from a plain linear one: with nothing on
-// record it may still be another run's leftover (another user's, or one whose
-// record was lost). It is taken as found, and said so in the log.
-bool mayBeALeftover(const GammaRamp& shown);

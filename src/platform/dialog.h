@@ -26,13 +26,14 @@ enum class DialogControl : std::uint8_t {
     nightDimmingLabel, nightDimmingBox, nightDimmingNote,
     nightTemperatureLabel, nightTemperatureBox, nightTemperatureNote, warmingLimitNote,
     nightBacklightLabel, nightBacklightBox, nightBacklightNote,
+    dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
     backlightLabel, backlightSlider, backlightValue, backlightReason,
-    dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     brightnessStepsBox,
+    pauseGroup, pauseFullScreenBox, pauseProgramsLabel, pauseProgramsBox, pauseProgramsNote,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 43;
+inline constexpr int dialogControlCount = 48;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);
@@ -81,6 +82,9 @@ bool getDialogChecked(DialogControl checkbox);
 void setDialogChecked(DialogControl checkbox, bool checked);  // raises no click
 int getDialogSliderPosition(DialogControl slider);
 void setDialogSliderPosition(DialogControl slider, int position);  // raises no event
+// A slider for a value not known shows no thumb at all: no position that
+// would read as a value. Shown again with its position.
+void setDialogSliderThumbShown(DialogControl slider, bool shown);
 // A list's entries, the first of them chosen; raises no event.
 void setDialogChoices(DialogControl list, const std::vector<std::string>& entries);
 int getDialogChoice(DialogControl list);  // the chosen entry's place, -1 for none
@@ -90,7 +94,7 @@ void setDialogEnabled(DialogControl control, bool enabled);
 void focusDialogControl(DialogControl control);
 
 // Items the main window's system menu gets, above its close item.
-enum class SystemMenuItem : std::uint8_t { settings };
+enum class SystemMenuItem : std::uint8_t { settings, pause };
 constexpr EventSource sourceOf(SystemMenuItem item) {
     return {SourceKind::systemMenuItem, static_cast<int>(item)};
 }
@@ -100,3 +104,5 @@ struct SystemMenuItemLayout {
 };
 // Choosing one raises its click.
 void addSystemMenuItems(std::span<const SystemMenuItemLayout> items);
+// An item that says what it does now; nothing before the items are added.
+void setSystemMenuItemText(SystemMenuItem item, const std::string& text);

@@ -29,6 +29,7 @@ enum class Event : std::uint8_t {
     timeChanged,       // main window: the clock or the time zone was set
     backlightAnswered,  // main window: monitors' backlights answered (platform/backlight.h)
     choiceChanged,     // dialog list: the user chose another entry
+    foregroundChanged,  // main window: another window in front, or the one in front moved (platform/foreground.h)
 };
 
 enum class SourceKind : std::uint8_t { mainWindow, control, menuItem, dialogControl, systemMenuItem };

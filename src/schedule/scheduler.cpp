@@ -127,6 +127,8 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
                  std::int64_t at) {
     schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
+    // A backlight set by hand in the period before is the night's again.
+    startBacklightPeriod(backlights);
     const ScreenLook target{presetPosition(now.period), periodDimming(schedule, dimming, now.period),
                             periodTemperature(schedule, now.period), periodBacklightShare(schedule, now.period)};
     const ScreenLook current{getSliderPosition(Control::brightnessSlider), dimming.level, displays.colourTemperature,

@@ -8,6 +8,7 @@
 #include "controller/saved_color.h"
 #include "engine/display_events.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "platform/dialog.h"
 #include "schedule/scheduler.h"
 #include "shell/command_target.h"
@@ -38,13 +39,14 @@ const Binding bindings[] = {
     {mainWindowSource, trayNotification, [](ProgramState& s, int gesture) { onTrayNotification(s.events, static_cast<TrayGesture>(gesture)); }},
     {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
     {mainWindowSource, commandReceived, [](ProgramState& s, int) { onCommandReceived(s); }},
-    {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer); }},
-    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); if (!leaveOutOfOverlays(s.extraDimming, leftAloneAreas(s.displays))) relayOverlays(s.extraDimming); lookForBacklights(s.backlights); }},
+    {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer); onPauseTimer(s.pause, s.displays, s.extraDimming, timer); }},
+    {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); if (!leaveOutOfOverlays(s.extraDimming, leftAloneAreas(s.displays))) relayOverlays(s.extraDimming); lookForBacklights(s.backlights); onPauseDisplaysChanged(s.pause, s.displays, s.extraDimming); }},
     {mainWindowSource, overlayDpiChanged, [](ProgramState& s, int) { relayOverlays(s.extraDimming); }},
-    {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
+    {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); onPauseClockChanged(s.pause, s.displays, s.extraDimming); }},
     {mainWindowSource, sessionChanged, [](ProgramState& s, int change) { onSessionChanged(s.displays, static_cast<SessionChange>(change)); if (change == static_cast<int>(SessionChange::unlocked)) updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
     {mainWindowSource, backlightAnswered, [](ProgramState& s, int) { onBacklightsAnswered(s.backlights); onDialogBacklightsAnswered(s); }},
-    {mainWindowSource, timeChanged, [](ProgramState& s, int) { updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); }},
+    {mainWindowSource, timeChanged, [](ProgramState& s, int) { updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); onPauseClockChanged(s.pause, s.displays, s.extraDimming); }},
+    {mainWindowSource, foregroundChanged, [](ProgramState& s, int) { onForegroundChanged(s.pause, s.displays, s.extraDimming); }},
     {sourceOf(brightnessSlider), positionChanged, [](ProgramState& s, int) { onBrightnessChanged(s.adjustment, s.displays); }},
     {sourceOf(redSlider), positionChanged, [](ProgramState& s, int) { onRedChanged(s.adjustment, s.displays); }},
     {sourceOf(greenSlider), positionChanged, [](ProgramState& s, int) { onGreenChanged(s.adjustment, s.displays); }},
@@ -62,6 +64,7 @@ const Binding bindings[] = {
     {sourceOf(MenuItem::show), click, [](ProgramState&, int) { showFromTray(); }},
     {sourceOf(MenuItem::exit), click, [](ProgramState&, int) { exitApplication(); }},
     {sourceOf(SystemMenuItem::settings), click, [](ProgramState& s, int) { openSettingsDialog(s); }},
+    {sourceOf(SystemMenuItem::pause), click, [](ProgramState& s, int) { onPauseMenuItem(s.pause, s.displays, s.extraDimming); }},
     {sourceOf(DialogControl::okButton), click, [](ProgramState& s, int) { onSettingsAccepted(s); }},
     {sourceOf(DialogControl::cancelButton), click, [](ProgramState& s, int) { onSettingsCancelled(s); }},
     {sourceOf(DialogControl::dimmingSlider), positionChanged, [](ProgramState& s, int) { onDialogDimmingMoved(s); }},
@@ -71,7 +74,8 @@ const Binding bindings[] = {
     {sourceOf(DialogControl::backlightSlider), positionChanged, [](ProgramState& s, int) { onDialogBacklightMoved(s); }},
 };
 
-// The user setting the screen by hand: the schedule leaves it to them until its next boundary.
+// The user setting the screen by hand: the schedule leaves it to them until
+// its next boundary, and a pause ends.
 const std::pair<EventSource, Event> adjustmentsByHand[] = {
     {sourceOf(brightnessSlider), positionChanged},
     {sourceOf(redSlider), positionChanged},
@@ -96,8 +100,11 @@ bool adjustsByHand(EventSource source, Event event) {
 bool runBoundHandler(ProgramState& state, EventSource source, Event event, int argument) {
     for (const Binding& binding : bindings) {
         if (binding.source != source || binding.event != event) continue;
-        if (adjustsByHand(source, event)) onUserAdjusted(state.schedule);
+        const bool byHand = adjustsByHand(source, event);
+        if (byHand) onUserAdjusted(state.schedule);
         binding.run(state, argument);
+        // After the change: each display the pause held gets it in one write.
+        if (byHand) endPauseByHand(state.pause, state.displays, state.extraDimming);
         return true;
     }
     return false;

@@ -6,7 +6,7 @@
 
 CommandTarget commandTargetOf(ProgramState& state) {
     return {state.adjustment, state.displays, state.extraDimming, state.schedule, state.settingsNotice,
-            state.backlights, onShowRequested,  hideToTray,         exitApplication};
+            state.backlights, state.pause,      onShowRequested,    hideToTray,         exitApplication};
 }
 
 void onCommandReceived(ProgramState& state) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "backlight/backlight_notice.h"
+#include "command_line/entry.h"
 #include "controller/record_notice.h"
 #include "engine/displays.h"
 #include "shell/bindings.h"
@@ -14,7 +16,8 @@ namespace {
 // box stays open overnight must not leave thousands of looks behind it.
 bool alreadyWaiting(const EventQueue& queue, const RaisedEvent& raised) {
     const bool repeats = raised.event == Event::timer || raised.event == Event::displaysChanged ||
-                         raised.event == Event::displaysWoke || raised.event == Event::overlayDpiChanged;
+                         raised.event == Event::displaysWoke || raised.event == Event::overlayDpiChanged ||
+                         raised.event == Event::foregroundChanged;
     return repeats && std::any_of(queue.waiting.begin(), queue.waiting.end(), [&](const RaisedEvent& other) {
                return other.source == raised.source && other.event == raised.event &&
                       other.argument == raised.argument;
@@ -25,10 +28,14 @@ void run(ProgramState& state, const RaisedEvent& raised) {
     ++state.events.handlersRunning;
     allowAnotherRead(state.displays);
     runBoundHandler(state, raised.source, raised.event, raised.argument);
-    // Any handler may have stored the record; a failure is said once it is
+    // Any handler may have stored the record or a backlight's own level, or
+    // ended a search for a display's monitors; a failure is said once it is
     // done (a command is answered by then), never while the window goes.
-    if (raised.event != Event::beingDestroyed && !state.events.windowGone)
+    if (raised.event != Event::beingDestroyed && !state.events.windowGone) {
         reportUnstoredRecord(state.recordNotice, state.displays);
+        reportUnkeptBacklightOriginal(state.backlights);
+        tellBacklightAsksNotKept(state.backlights, state.displays);
+    }
     --state.events.handlersRunning;
 }
 

@@ -13,6 +13,7 @@
 #include "integration/hotkeys.h"
 #include "integration/settings.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "platform/command_line.h"
 #include "platform/crash.h"
 #include "platform/diagnostics.h"
@@ -96,9 +97,10 @@ void programEntry() {
 
 // What the first frame shows, and what must come before anything writes a
 // display: the displays captured and a killed run's leftover undone, the
-// hotkeys, the stored settings on the controls, the stored extra dimming, and
-// the schedule, which decides where the brightness slider stands. Each step
-// runs whatever the earlier ones achieved; none reports anything.
+// hotkeys, the pauses, the stored settings on the controls, the stored extra
+// dimming, the schedule, which decides where the brightness slider stands, and
+// each display's stored correction. Each step runs whatever the earlier ones
+// achieved; none reports anything.
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
@@ -106,11 +108,15 @@ void onMainWindowCreated(ProgramState& state) {
     // Before the record is judged: a display left alone is not, nor written.
     loadStoredPerDisplaySettings(state.displays);
     state.startUp.recovery = recoverFromRecord(state.displays);
+    // Before anything adjusts: a display a full-screen window covers now is not written at all.
+    startPauses(state.pause, state.displays, state.extraDimming);
     applyStoredSettings(state, readSettings());
     if (readBrightnessStepsByHotkey()) registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
     leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming, state.backlights);
+    // A stored correction shows from the start, also at Normal, where nothing above wrote.
+    showChangedTargets(state.displays);
 }
 
 // Once the window is on the screen: the rest of the start, which the shell
@@ -137,6 +143,7 @@ void onMainWindowFirstShown(ProgramState& state) {
 // way back (Normal, --restore) get a bounded wait, last of all.
 void onMainWindowDestroyed(ProgramState& state) {
     stopSchedule(state.schedule);
+    stopPauses(state.pause);
     restoreDisplays(state.displays);
     removeExtraDimmingOverlays(state.extraDimming);
     saveOptionFlags();

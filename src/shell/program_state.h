@@ -12,6 +12,7 @@
 #include "engine/displays.h"
 #include "integration/hotkeys.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 #include "schedule/scheduler.h"
 #include "shell/event_queue.h"
 #include "shell/settings_dialog.h"
@@ -35,6 +36,7 @@ struct ProgramState {
     ScheduleState schedule;
     SettingsDialogState settingsDialog;
     Backlights backlights;
+    PauseState pause;
     StartingUp startUp;
 };
 

@@ -12,6 +12,7 @@
 #include "schedule/scheduler.h"
 #include "shell/program_state.h"
 #include "shell/settings_layout.h"
+#include "shell/settings_pause_group.h"
 
 namespace {
 
@@ -108,7 +109,8 @@ const char* backlightReasonText(BacklightStatus status) {
     switch (status) {
     case BacklightStatus::looking: return "正在查找背光…";
     case BacklightStatus::noDdcCi: return "此显示器不支持 DDC/CI，或在其菜单中关闭了";
-    case BacklightStatus::noAnswer: return "此显示器没有应答";
+    case BacklightStatus::noAnswer:
+        return "此显示器没有应答：请在它自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞";
     case BacklightStatus::ignoresValue: return "此显示器不接受新的背光值（情景模式可能锁定了亮度）";
     case BacklightStatus::available: break;
     }
@@ -124,20 +126,22 @@ void showBacklightValue(int percent) {
 // pulled back to a level the monitor reports on the way.
 void showChosenBacklight(ProgramState& state, bool followsLevelAlways) {
     const DialogDisplay* chosen = chosenDisplay(state);
-    if (!chosen || chosen->key.empty()) {
-        setDialogEnabled(backlightSlider, false);
-        setDialogText(backlightValue, "");
-        setDialogText(backlightReason, "没有找到单独的显示器");
-        return;
-    }
-    const DisplayBacklight backlight = backlightOf(state.backlights, chosen->key);
-    const bool known = backlight.status == BacklightStatus::available ||
-                       backlight.status == BacklightStatus::ignoresValue;
-    setDialogEnabled(backlightSlider, backlight.status == BacklightStatus::available);
-    setDialogText(backlightReason, backlightReasonText(backlight.status));
-    if (followsLevelAlways || !backlight.settling) {
-        setDialogSliderPosition(backlightSlider, known ? backlight.percent : 0);
-        setDialogText(backlightValue, known ? std::to_string(backlight.percent) + "%" : "");
+    const bool hasOwn = chosen && !chosen->key.empty();
+    const DisplayBacklight backlight = hasOwn ? backlightOf(state.backlights, chosen->key) : DisplayBacklight{};
+    // Greyed with no level known: no thumb, and a dash, never a position that reads as 0 %.
+    const bool known = hasOwn && (backlight.status == BacklightStatus::available ||
+                                  backlight.status == BacklightStatus::ignoresValue);
+    setDialogEnabled(backlightSlider, hasOwn && backlight.status == BacklightStatus::available);
+    setDialogSliderThumbShown(backlightSlider, known);
+    setDialogText(backlightReason, hasOwn ? backlightReasonText(backlight.status) : "没有找到单独的显示器");
+    // A slider greyed until now has no drag to keep: it shows the level at once.
+    const bool follows = followsLevelAlways || !backlight.settling || !state.settingsDialog.backlightLevelShown;
+    state.settingsDialog.backlightLevelShown = known;
+    if (!known) {
+        setDialogText(backlightValue, "—");
+    } else if (follows) {
+        setDialogSliderPosition(backlightSlider, backlight.percent);
+        showBacklightValue(backlight.percent);
     }
 }
 
@@ -192,6 +196,7 @@ void openSettingsDialog(ProgramState& state) {
     fillDisplayGroup(state);
     showChosenDisplay(state);
     setDialogChecked(brightnessStepsBox, state.brightnessStepHotkeys.on);
+    fillPauseGroup(state.pause);
     focusDialogControl(scheduleEnabledBox);
 }
 
@@ -271,6 +276,8 @@ void onSettingsAccepted(ProgramState& state) {
         showFault(*fault);
         return;
     }
+    const std::optional<PauseSettings> pauses = readPauseGroup();
+    if (!pauses) return;
     const int level = getDialogSliderPosition(dimmingSlider);
     const bool moved = sliderLevelShown(state);
     const bool brightnessSteps = getDialogChecked(brightnessStepsBox);
@@ -296,6 +303,9 @@ void onSettingsAccepted(ProgramState& state) {
         }
         saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
     }
+    // Also when the file held what could not be read: it gets what the dialog showed of it.
+    if (*pauses != state.pause.settings || !state.pause.storedFaults.empty())
+        saved = changePauseSettings(state.pause, state.displays, state.extraDimming, *pauses) && saved;
     reportUnsavedSettings(state.settingsNotice, saved);
 }
 

@@ -34,6 +34,7 @@ struct SettingsDialogState {
     int levelBeforeSlider = 0;
     std::uint64_t dimmingChangesAfterSlider = 0;  // ExtraDimming::changes once the slider's level showed
     std::vector<DialogDisplay> displays;  // the list's entries, in its order
+    bool backlightLevelShown = false;  // the 背光 row shows a level, not a dash
 };
 
 void openSettingsDialog(ProgramState& state);

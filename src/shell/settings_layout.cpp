@@ -5,6 +5,7 @@
 #include "engine/colour_temperature.h"
 #include "engine/per_display.h"
 #include "overlay/extra_dimming.h"
+#include "pause/pause.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr std::array<const char*, 1> sunriseChoices{"日出"};
 
 // The note says where an identity ramp leaves the band Windows accepts, to the
 // nearest 100 K: it must follow the constant.
-static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 4500, "the warming note's figure");
+static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 3300, "the warming note's figure");
 
 // One row per control, in the order of DialogControl, which is also the Tab
 // order: the left column (x 10..370) top to bottom, then the right one (x
@@ -46,11 +47,15 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {nightTemperatureLabel, label, 22, 242, 120, 20, "夜间色温(&K)：", black, {}, none},
     {nightTemperatureBox, editBox, 146, 239, 60, 24, "", black, {}, none},
     {nightTemperatureNote, label, 214, 242, 140, 20, "K（1900–6500）", black, {}, none},
-    {warmingLimitNote, label, 146, 268, 214, 20, "低于约 4500 K 时可能不再更暖", black, {}, none},
+    {warmingLimitNote, label, 146, 268, 214, 20, "低于约 3300 K 时可能不再更暖", black, {}, none},
     {nightBacklightLabel, label, 22, 298, 120, 20, "夜间背光(&I)：", black, {}, none},
     {nightBacklightBox, editBox, 146, 295, 60, 24, "", black, {}, none},
     {nightBacklightNote, label, 214, 298, 150, 20, "%（0–100，空则不调节）", black, {}, none},
-    {displayGroup, groupBox, 380, 8, 360, 192, "显示器", black, {}, none},
+    {dimmingGroup, groupBox, 10, 334, 360, 62, "额外调暗", black, {}, none},
+    {dimmingLabel, label, 22, 362, 60, 20, "调暗(&M)：", black, {}, none},
+    {dimmingSlider, slider, 86, 356, 220, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
+    {dimmingValue, label, 312, 362, 50, 20, "0%", black, {}, none},
+    {displayGroup, groupBox, 380, 8, 360, 208, "显示器", black, {}, none},
     // The list is wider than the slider below it: a monitor's own name and its resolution must fit.
     {displayLabel, label, 392, 32, 72, 20, "显示器(&S)：", black, {}, none},
     {displayChoice, listChoice, 466, 29, 264, 160, "", black, {}, none},
@@ -59,20 +64,22 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
      {-strongestCorrection, strongestCorrection, 0, 10, 1}},
     {correctionValue, label, 682, 68, 50, 20, "0", black, {}, none},
     {leftAloneBox, checkbox, 392, 100, 336, 20, "不调节此显示器(&A)", black, {}, none},
-    // The monitor's own backlight, beside the ramp; greyed with the reason below it where there is none.
+    // The monitor's own backlight, beside the ramp; greyed with the reason below it where there is none
+    // (two lines: a reason says where to look).
     {backlightLabel, label, 392, 138, 84, 20, "背光(&B)：", black, {}, none},
     {backlightSlider, slider, 480, 132, 196, 30, "", black, {}, {0, 100, 0, 10, 1}},
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
-    {backlightReason, label, 392, 168, 336, 20, "", black, {}, none},
-    {dimmingGroup, groupBox, 380, 208, 360, 62, "额外调暗", black, {}, none},
-    {dimmingLabel, label, 392, 236, 84, 20, "调暗(&M)：", black, {}, none},
-    {dimmingSlider, slider, 480, 230, 196, 30, "", black, {}, {0, extraDimmingMaximum, 0, 10, 1}},
-    {dimmingValue, label, 682, 236, 50, 20, "0%", black, {}, none},
-    {brightnessStepsBox, checkbox, 382, 280, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
-    // Two lines left of the buttons: the longest message takes one.
-    {faultText, label, 10, 336, 550, 36, "", red, {}, none},
-    {okButton, button, 574, 340, 80, 26, "确定", black, {}, none},
-    {cancelButton, button, 660, 340, 80, 26, "取消", black, {}, none},
+    {backlightReason, label, 392, 166, 336, 40, "", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 226, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
+    // Pauses for full-screen programs and for programs by name, below the displays they pause.
+    {pauseGroup, groupBox, 380, 256, 360, 126, "暂停", black, {}, none},
+    {pauseFullScreenBox, checkbox, 392, 278, 336, 20, "全屏程序运行时暂停(&P)", black, {}, none},
+    {pauseProgramsLabel, label, 392, 306, 336, 20, "这些程序在前台时暂停(&W)：", black, {}, none},
+    {pauseProgramsBox, editBox, 392, 328, 336, 24, "", black, {}, none},
+    {pauseProgramsNote, label, 392, 356, 336, 20, "只写文件名，如 vlc.exe；用“;”分隔，最多 32 个", black, {}, none},
+    {faultText, label, 10, 402, 730, 36, "", red, {}, none},
+    {okButton, button, 574, 444, 80, 26, "确定", black, {}, none},
+    {cancelButton, button, 660, 444, 80, 26, "取消", black, {}, none},
 }};
 
 constexpr bool rowsInControlOrder() {
@@ -83,13 +90,15 @@ constexpr bool rowsInControlOrder() {
 }
 static_assert(rowsInControlOrder(), "the dialog's table is indexed by DialogControl");
 
-// Its letter is none of the system menu's own (Restore, Move, Size, Minimise,
-// Maximise, Close: R M S N X C, the same letters in Chinese Windows).
-constexpr std::array<SystemMenuItemLayout, 1> systemMenuRows{{
+// Their letters are none of the system menu's own (Restore, Move, Size,
+// Minimise, Maximise, Close: R M S N X C, the same letters in Chinese Windows).
+// The pause's item says 继续 while a pause for a while runs (pause/pause.h).
+constexpr std::array<SystemMenuItemLayout, 2> systemMenuRows{{
     {SystemMenuItem::settings, "设置(&T)…"},
+    {SystemMenuItem::pause, pauseMenuText},
 }};
 
 }  // namespace
 
-const DialogLayout settingsDialogLayout{"设置", 750, 376, dialogRows, okButton, cancelButton};
+const DialogLayout settingsDialogLayout{"设置", 750, 480, dialogRows, okButton, cancelButton};
 const std::span<const SystemMenuItemLayout> systemMenuLayout{systemMenuRows};

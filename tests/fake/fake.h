@@ -19,6 +19,7 @@
 #include "platform/overlay.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
+#include "platform/foreground.h"
 #include "platform/toolkit.h"
 
 struct MessageBoxCall {
@@ -47,6 +48,8 @@ struct FakeBacklight {
     bool hangs = false;        // a call to it never ends, nor do its display's calls after it
     bool ignoresSets = false;  // takes a set and keeps its level (a picture mode locks it)
     int setsOffBy = 0;         // takes a set this far from the level handed over (some round)
+    int dropsEvery = 0;        // N: every Nth message to it fails, after its latency, with no answer (a flaky link)
+    int messages = 0;          // the messages it has had so far
 };
 
 // A message that reached a simulated monitor, in fake-clock time.
@@ -107,6 +110,7 @@ struct FakeDialog {
     std::array<std::string, dialogControlCount> texts{};
     std::array<bool, dialogControlCount> checked{};
     std::array<bool, dialogControlCount> enabled{};
+    std::array<bool, dialogControlCount> thumbHidden{};  // a slider's
     std::array<std::vector<std::string>, dialogControlCount> entries{};  // a list's
     std::array<int, dialogControlCount> chosen{};                        // a list's chosen entry, -1 for none
     std::optional<DialogControl> focus;
@@ -146,7 +150,13 @@ struct FakePlatform {
     std::function<void()> whileMenuShows;  // what arrives while the popup menu's loop runs
     int broughtToFront = 0;
     FakeDialog dialog;
-    std::vector<std::string> systemMenuItems;
+    std::vector<std::string> systemMenuItems;  // their texts, in the menu's order
+
+    // The window in front and the programs windows belong to, as the system
+    // would tell them; whether the program follows the window in front.
+    ForegroundWindow foreground;
+    std::map<NativeHandle, std::string> windowPrograms;  // a window with none: its program cannot be read
+    bool followingForeground = false;
 
     // Time and the main window's timers.
     std::uint64_t now = 1'000'000;
@@ -265,6 +275,10 @@ void userClicksInDialog(DialogControl control);  // a checkbox changes its tick 
 void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved
 // Another entry of a list chosen: raises choiceChanged when it is another.
 void userChoosesInDialog(DialogControl list, int entry);
+// Another window in front, or the one in front changed (moved, minimised,
+// restored): reported as the system's window events would, while the
+// program follows the window in front.
+void windowInFront(const ForegroundWindow& window, const std::string& program = "");
 // A second monitor, as Windows would name it, right of the first and showing
 // this ramp; not yet among the fake's displays.
 FakeDisplay secondDisplay(const GammaRamp& ramp);

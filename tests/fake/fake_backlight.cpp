@@ -1,7 +1,7 @@
 // The fake's simulated monitors: each message takes the monitor's latency in
 // fake-clock time, a display's messages run one after another, and after a
-// set the next message to that monitor waits 50 ms, as the Win32 layer does.
-// Answers come when the clock passes their time.
+// set or a message that failed the next message to that monitor waits 50 ms,
+// as the Win32 layer does. Answers come when the clock passes their time.
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -14,7 +14,7 @@ void record(const std::string& entry);
 
 namespace {
 
-constexpr std::uint64_t quietAfterSet = 50;
+constexpr std::uint64_t quietAfterMessage = 50;
 
 FakeDisplay* connectedDisplay(const DisplayDevice& device) {
     for (FakeDisplay& display : fake.displays) {
@@ -38,13 +38,21 @@ std::uint64_t startOfNext(const DisplayDevice& device, int monitor) {
     return std::max(start, fake.backlightQuietUntil[{displayKeyOf(device), monitor}]);
 }
 
-// One message to the monitor from start; when it ends (backlightNever for one that hangs).
-std::uint64_t message(const DisplayDevice& device, int monitor, const FakeBacklight& backlight, const char* what,
-                      int value, std::uint64_t start) {
+struct Message {
+    std::uint64_t end;  // backlightNever for one that hangs
+    bool answered;
+};
+
+// One message to the monitor from start: when it ends, and whether it was answered.
+Message message(const DisplayDevice& device, int monitor, FakeBacklight& backlight, const char* what, int value,
+                std::uint64_t start) {
     const std::uint64_t end = backlight.hangs || start == backlightNever ? backlightNever : start + backlight.latency;
     fake.backlightCalls.push_back({device.name, monitor, what, value, start, end});
     fake.backlightDisplayFreeAt[displayKeyOf(device)] = end;
-    return end;
+    const bool dropped = backlight.dropsEvery > 0 && ++backlight.messages % backlight.dropsEvery == 0;
+    const bool answered = backlight.answers && !dropped;
+    if (!answered && end != backlightNever) fake.backlightQuietUntil[{displayKeyOf(device), monitor}] = end + quietAfterMessage;
+    return {end, answered};
 }
 
 BacklightAnswer failed(int ticket, BacklightCall call, const FakeBacklight* backlight) {
@@ -71,6 +79,16 @@ bool takeAnswersDue() {
     return any;
 }
 
+std::vector<BacklightAnswer> waitForAnswersDue(unsigned milliseconds) {
+    const std::uint64_t deadline = fake.now + milliseconds;
+    if (fake.backlightAnswersCome.empty()) {
+        const std::optional<std::uint64_t> due = nextBacklightAnswerDue();
+        moveClockTo(due && *due <= deadline ? *due : deadline);
+    }
+    takeAnswersDue();
+    return takeBacklightAnswers();
+}
+
 }  // namespace
 
 void startBacklightFind(int ticket, const DisplayDevice& device) {
@@ -92,15 +110,15 @@ void startBacklightRead(int ticket, const DisplayDevice& device, int monitor) {
         answerAt(startOfNext(device, monitor), failed(ticket, BacklightCall::read, backlight));
         return;
     }
-    const std::uint64_t end = message(device, monitor, *backlight, "get", 0, startOfNext(device, monitor));
-    if (!backlight->answers) {
-        answerAt(end, failed(ticket, BacklightCall::read, backlight));
+    const Message get = message(device, monitor, *backlight, "get", 0, startOfNext(device, monitor));
+    if (!get.answered) {
+        answerAt(get.end, failed(ticket, BacklightCall::read, backlight));
         return;
     }
     BacklightAnswer answer{ticket, BacklightCall::read, BacklightOutcome::answered};
     answer.level = backlight->level;
     answer.maximum = backlight->maximum;
-    answerAt(end, answer);
+    answerAt(get.end, answer);
 }
 
 void startBacklightSet(int ticket, const DisplayDevice& device, int monitor, int level) {
@@ -110,22 +128,26 @@ void startBacklightSet(int ticket, const DisplayDevice& device, int monitor, int
         answerAt(startOfNext(device, monitor), failed(ticket, BacklightCall::set, backlight));
         return;
     }
-    const std::string key = displayKeyOf(device);
-    const std::uint64_t setEnd = message(device, monitor, *backlight, "set", level, startOfNext(device, monitor));
-    if (setEnd == backlightNever) return;
-    fake.backlightQuietUntil[{key, monitor}] = setEnd + quietAfterSet;
-    if (!backlight->answers) {
-        answerAt(setEnd, failed(ticket, BacklightCall::set, backlight));
+    const Message set = message(device, monitor, *backlight, "set", level, startOfNext(device, monitor));
+    if (set.end == backlightNever) return;
+    fake.backlightQuietUntil[{displayKeyOf(device), monitor}] = set.end + quietAfterMessage;
+    if (!set.answered) {
+        answerAt(set.end, failed(ticket, BacklightCall::set, backlight));
         return;
     }
     if (!backlight->ignoresSets) backlight->level = std::clamp(level + backlight->setsOffBy, 0, backlight->maximum);
     // The read that checks it, once the monitor may be spoken to again.
-    const std::uint64_t readEnd = message(device, monitor, *backlight, "get", 0, startOfNext(device, monitor));
+    const Message readBack = message(device, monitor, *backlight, "get", 0, startOfNext(device, monitor));
     BacklightAnswer answer{ticket, BacklightCall::set, BacklightOutcome::answered};
-    answer.level = backlight->level;
-    answer.maximum = backlight->maximum;
     answer.sent = level;
-    answerAt(readEnd, answer);
+    if (!readBack.answered) {
+        answer.outcome = BacklightOutcome::noAnswer;
+        answer.setTaken = true;
+    } else {
+        answer.level = backlight->level;
+        answer.maximum = backlight->maximum;
+    }
+    answerAt(readBack.end, answer);
 }
 
 std::vector<BacklightAnswer> takeBacklightAnswers() {
@@ -135,13 +157,14 @@ std::vector<BacklightAnswer> takeBacklightAnswers() {
 // The caller's thread waits: the clock moves on, no timer fires.
 std::vector<BacklightAnswer> waitForBacklightAnswers(unsigned milliseconds) {
     record("waitForBacklightAnswers(" + std::to_string(milliseconds) + ")");
-    const std::uint64_t deadline = fake.now + milliseconds;
-    if (fake.backlightAnswersCome.empty()) {
-        const std::optional<std::uint64_t> due = nextBacklightAnswerDue();
-        moveClockTo(due && *due <= deadline ? *due : deadline);
-    }
-    takeAnswersDue();
-    return takeBacklightAnswers();
+    return waitForAnswersDue(milliseconds);
+}
+
+// Within a handler the same: the events the window's messages raise meanwhile
+// would wait for the handler to end, and the fake raises none while it waits.
+std::vector<BacklightAnswer> waitForBacklightAnswersKeepingWindow(unsigned milliseconds) {
+    record("waitForBacklightAnswersKeepingWindow(" + std::to_string(milliseconds) + ")");
+    return waitForAnswersDue(milliseconds);
 }
 
 std::optional<std::uint64_t> nextBacklightAnswerDue() {

@@ -100,6 +100,7 @@ void openDialog(const DialogLayout& layout) {
         fake.dialog.texts[dialogIndex(row.control)] = row.text;
         fake.dialog.checked[dialogIndex(row.control)] = false;
         fake.dialog.enabled[dialogIndex(row.control)] = true;
+        fake.dialog.thumbHidden[dialogIndex(row.control)] = false;
         fake.dialog.entries[dialogIndex(row.control)].clear();
         fake.dialog.chosen[dialogIndex(row.control)] = -1;
     }
@@ -137,6 +138,10 @@ int getDialogSliderPosition(DialogControl slider) {
 
 void setDialogSliderPosition(DialogControl slider, int position) {
     fake.dialog.texts[dialogIndex(slider)] = std::to_string(position);
+}
+
+void setDialogSliderThumbShown(DialogControl slider, bool shown) {
+    fake.dialog.thumbHidden[dialogIndex(slider)] = !shown;
 }
 
 void setDialogChoices(DialogControl list, const std::vector<std::string>& entries) {

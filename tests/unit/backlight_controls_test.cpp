@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line/record.h"
-#include "integration/backlight_settings.h"
-#include "shell/event_queue.h"
-#include "shell/layout.h"
-#include "shell/program.h"
-#include "shell/program_state.h"
-#include "tests/fake/fake.h"
+#include "tests/unit/backlight_fixtures.h"
 
 namespace {
 
@@ -22,18 +16,8 @@ using enum DialogControl;
 
 const char* const lookingText = "正在查找背光…";
 const char* const noDdcCiText = "此显示器不支持 DDC/CI，或在其菜单中关闭了";
-const char* const noAnswerText = "此显示器没有应答";
+const char* const noAnswerText = "此显示器没有应答：请在它自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞";
 const char* const ignoresText = "此显示器不接受新的背光值（情景模式可能锁定了亮度）";
-
-std::optional<CommandReply> hand(const Command& command) {
-    const std::optional<std::vector<std::uint8_t>> answer = commandArrives(encodeRequest(command));
-    if (!answer) return std::nullopt;
-    return decodeReply(*answer);
-}
-
-Command backlightCommand(std::int32_t number, std::int32_t percent) {
-    return {CommandKind::backlight, {percent, 0, 0}, false, number, ""};
-}
 
 // The end of a display's --status line, from its number on.
 std::string statusEnd(int number) {
@@ -66,10 +50,11 @@ protected:
         }
         return levels;
     }
-    // The row as the user reads it: enabled, the slider, its value, the reason.
+    // The row as the user reads it: enabled, the slider's thumb (— for none), its value, the reason.
     static std::string row() {
-        return std::string(enabled(backlightSlider) ? "enabled " : "greyed ") + text(backlightSlider) + " [" +
-               text(backlightValue) + "] " + text(backlightReason);
+        const bool thumb = !fake.dialog.thumbHidden[indexOf(backlightSlider)];
+        return std::string(enabled(backlightSlider) ? "enabled " : "greyed ") + (thumb ? text(backlightSlider) : "—") +
+               " [" + text(backlightValue) + "] " + text(backlightReason);
     }
 };
 
@@ -82,11 +67,11 @@ TEST_F(BacklightControls, TheRowAndStatusShowTheChosenDisplaysLevelOrWhyThereIsN
     const Case cases[] = {
         {"answers", [] {}, "enabled 64 [64%] ", "backlight=64"},
         {"no physical monitor", [] { fake.display(0).backlights.clear(); },
-         std::string("greyed 0 [] ") + noDdcCiText, "backlight=none"},
-        {"DDC/CI switched off", [] { monitor().reachable = false; }, std::string("greyed 0 [] ") + noDdcCiText,
+         std::string("greyed — [—] ") + noDdcCiText, "backlight=none"},
+        {"DDC/CI switched off", [] { monitor().reachable = false; }, std::string("greyed — [—] ") + noDdcCiText,
          "backlight=none"},
-        {"silent", [] { monitor().answers = false; }, std::string("greyed 0 [] ") + noAnswerText, "backlight=none"},
-        {"hangs", [] { monitor().hangs = true; }, std::string("greyed 0 [] ") + noAnswerText, "backlight=none"},
+        {"silent", [] { monitor().answers = false; }, std::string("greyed — [—] ") + noAnswerText, "backlight=none"},
+        {"hangs", [] { monitor().hangs = true; }, std::string("greyed — [—] ") + noAnswerText, "backlight=none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +95,7 @@ TEST_F(BacklightControls, WhileStillLookedForTheRowSaysSoAndFollowsTheAnswerWhen
     monitor().latency = 300;
     start();
     open();
-    EXPECT_EQ(row(), std::string("greyed 0 [] ") + lookingText);
+    EXPECT_EQ(row(), std::string("greyed — [—] ") + lookingText) << "no thumb: no level that would read as 0 %";
     EXPECT_EQ(statusEnd(1), "number=1 correction=0 left-alone=no backlight=none");
 
     advanceClock(300);
@@ -208,12 +193,17 @@ TEST_F(BacklightControls, CancelLeavesALevelTheSchedulesNightAskedMeanwhile) {
     open();
     userMovesDialogSlider(backlightSlider, 10);
     advanceClock(100);
+    // The slider is a change by hand: the night takes the display from the next period on.
     showNightBacklight(programState().backlights, {30, nightBacklightWholeWay});
     advanceClock(100);
-    ASSERT_EQ(monitor().level, 30);
+    EXPECT_EQ(monitor().level, 10);
+    startBacklightPeriod(programState().backlights);
+    showNightBacklight(programState().backlights, {25, nightBacklightWholeWay});
+    advanceClock(100);
+    ASSERT_EQ(monitor().level, 25);
     userClicksInDialog(cancelButton);
     advanceClock(100);
-    EXPECT_EQ(monitor().level, 30);
+    EXPECT_EQ(monitor().level, 25);
 }
 
 TEST_F(BacklightControls, TheCommandAsksTheNamedDisplayAndSaysWhatWasAskedOrWhyNot) {
@@ -251,9 +241,11 @@ TEST_F(BacklightControls, TheCommandToASilentOrLockedMonitorFailsWithItsReason) 
     monitor(0).answers = false;
     monitor(1).ignoresSets = true;
     start();
-    advanceClock(0);
+    advanceClock(backlightAnswerMilliseconds);
+    // It says where to look: DDC/CI switched off in the monitor's menu gives the same.
     EXPECT_EQ(hand(backlightCommand(1, 30)),
-              (CommandReply{exitFailed, "显示器 1（\\\\.\\DISPLAY1）的背光无法调节：它没有应答（显示器变化后会再试）\n"}));
+              (CommandReply{exitFailed, "显示器 1（\\\\.\\DISPLAY1）的背光无法调节：它没有应答（请在显示器自己的菜单中打开 "
+                                        "DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）\n"}));
     EXPECT_EQ(hand(backlightCommand(2, 25)), (CommandReply{exitDone, "显示器 2（\\\\.\\DISPLAY2）的背光正在设为 25%\n"}));
     advanceClock(100);
     EXPECT_EQ(statusEnd(2), "number=2 correction=0 left-alone=no backlight=50") << "the level it keeps";
@@ -267,7 +259,7 @@ TEST_F(BacklightControls, TheCommandToASilentOrLockedMonitorFailsWithItsReason) 
 
     open();
     userChoosesInDialog(displayChoice, 0);
-    EXPECT_EQ(row(), std::string("greyed 0 [] ") + noAnswerText);
+    EXPECT_EQ(row(), std::string("greyed — [—] ") + noAnswerText);
     EXPECT_TRUE(setsTo(0).empty());
 }
 
@@ -295,6 +287,49 @@ TEST_F(BacklightControls, TheCommandThatStartsTheProgramSetsTheLevelOnceTheMonit
               "程序没有在运行，已启动；显示器 1（\\\\.\\DISPLAY1）的背光将设为 35%（正在查找它的背光，找到后设置）\n");
     EXPECT_EQ(fake.exitCode, 0);
     EXPECT_EQ(monitor().level, 35) << "a close leaves the backlight where it is";
+}
+
+// The command that started the program said the level would be set once the
+// monitor is found: when the search ends with no monitor that takes it, the
+// program says so, once, as a failure with no console is said.
+TEST_F(BacklightControls, ALevelAskedAtStartThatNoMonitorTakesIsSaidOnce) {
+    const std::string notSet = "显示器 1（\\\\.\\DISPLAY1）的背光没有设为 35%：";
+    const struct {
+        const char* what;
+        void (*monitors)();
+        std::string box;  // empty: none
+    } cases[] = {
+        {"answers", [] {}, ""},
+        {"no physical monitor", [] { fake.display(0).backlights.clear(); },
+         notSet + "它不支持 DDC/CI，或在其菜单中关闭了"},
+        {"DDC/CI switched off", [] { monitor().reachable = false; }, notSet + "它不支持 DDC/CI，或在其菜单中关闭了"},
+        {"silent", [] { monitor().answers = false; },
+         notSet + "它没有应答（请在显示器自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        c.monitors();
+        fake.arguments = {"--backlight", "1", "35"};
+        fake.startedFromConsole = true;
+        fake.userSession = [] {
+            advanceClock(backlightAnswerMilliseconds + 1000);
+            raiseEvent(mainWindowSource, Event::displaysChanged);  // searched again: said no more
+            advanceClock(backlightAnswerMilliseconds + 1000);
+            destroyMainWindow();
+        };
+        programEntry();
+
+        EXPECT_NE(fake.consoleOutput.find("将设为 35%（正在查找它的背光，找到后设置）"), std::string::npos) << c.what;
+        if (c.box.empty()) {
+            EXPECT_TRUE(fake.messageBoxes.empty()) << c.what;
+            EXPECT_EQ(monitor().level, 35) << c.what;
+            continue;
+        }
+        ASSERT_EQ(fake.messageBoxes.size(), 1u) << c.what;
+        EXPECT_EQ(fake.messageBoxes[0].text, c.box) << c.what;
+        EXPECT_EQ(fake.messageBoxes[0].kind, MessageBoxKind::error) << c.what;
+        EXPECT_EQ(fake.messageBoxes[0].title, "renamed brightness") << c.what << ": the program's name, as its other boxes";
+    }
 }
 
 }  // namespace

@@ -1,17 +1,11 @@
-// The monitors' own backlight against simulated monitors: slow, silent, with
-// another maximum, ignoring sets, hanging; a drag that ends at its last value
-// with few sets; the level from before the first change kept in Save.ini
-// across a kill and put back, also by a command run without a window.
+// The monitors' own backlight against simulated monitors: slow, silent,
+// dropping every second message, with another maximum, ignoring sets,
+// hanging; a drag that ends at its last value with few sets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "backlight/backlights.h"
-#include "integration/backlight_settings.h"
-#include "shell/event_queue.h"
-#include "shell/program.h"
-#include "shell/program_state.h"
-#include "tests/fake/fake.h"
+#include "tests/unit/backlight_fixtures.h"
 
 namespace {
 
@@ -38,41 +32,6 @@ TEST(BacklightArithmetic, OneStepOffIsTheSameLevel) {
     EXPECT_FALSE(sameBacklightLevel(42, 40));
     EXPECT_FALSE(sameBacklightLevel(38, 40));
 }
-
-class BacklightRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetFake();
-        fake.display(0).backlights.push_back({});
-    }
-
-    static FakeBacklight& monitor(std::size_t display = 0) { return fake.display(display).backlights.at(0); }
-    static void addSecondDisplay() {
-        fake.displays.push_back(secondDisplay(identityRamp()));
-        fake.displays.back().backlights.push_back({});
-    }
-    static Backlights& backlights() { return programState().backlights; }
-    static const std::string& key(std::size_t display = 0) { return fake.display(display).key; }
-    static DisplayBacklight shown(std::size_t display = 0) { return backlightOf(backlights(), key(display)); }
-    static std::string kept(std::size_t display = 0) { return readOriginalBacklight(key(display), 0); }
-
-    static void start() {
-        fakeWindowFromLayout();
-        onMainWindowCreated(programState());
-        onMainWindowFirstShown(programState());
-    }
-    static std::vector<FakeBacklightCall> callsTo(std::size_t display = 0) {
-        return backlightCallsTo(fake.display(display).name, 0);
-    }
-    static std::vector<int> setsTo(std::size_t display = 0) {
-        std::vector<int> levels;
-        for (const FakeBacklightCall& call : callsTo(display)) {
-            if (call.what == "set") levels.push_back(call.value);
-        }
-        return levels;
-    }
-};
-
 TEST_F(BacklightRun, ASlowMonitorIsReadWhileTheWindowGoesOn) {
     monitor().latency = 300;
     monitor().level = 64;
@@ -89,25 +48,61 @@ TEST_F(BacklightRun, ASlowMonitorIsReadWhileTheWindowGoesOn) {
     EXPECT_EQ(fake.timersStarted, 0) << "no timer runs for a monitor";
 }
 
-TEST_F(BacklightRun, ASilentMonitorIsAskedTwiceThenMarkedAndTriedAgainAfterADisplayChange) {
+// DDC/CI links drop messages: a monitor is marked only once its calls have
+// failed for the whole time, each try 50 ms after the last one failed.
+TEST_F(BacklightRun, ASilentMonitorIsAskedAgainUntilItsTimeIsUpThenMarkedAndTriedAgainAfterADisplayChange) {
     monitor().latency = 300;
     monitor().answers = false;
     start();
 
-    advanceClock(300);
-    EXPECT_EQ(shown().status, looking) << "one lost message is no verdict";
-    advanceClock(300);
+    advanceClock(backlightAnswerMilliseconds - 1);
+    EXPECT_EQ(shown().status, looking) << "lost messages are no verdict while the time lasts";
+    advanceClock(monitor().latency + 50);
     EXPECT_EQ(shown().status, noAnswer);
-    EXPECT_EQ(callsTo().size(), 2u);
+    const std::vector<FakeBacklightCall> tries = callsTo();
+    ASSERT_GT(tries.size(), 10u);
+    for (std::size_t i = 1; i < tries.size(); ++i)
+        ASSERT_GE(tries[i].start, tries[i - 1].end + 50) << "the 50 ms after a message that failed: " << i;
     askBacklight(backlights(), key(), 30);
     advanceClock(1000);
-    EXPECT_EQ(callsTo().size(), 2u) << "a monitor marked silent is not asked";
+    EXPECT_EQ(callsTo().size(), tries.size()) << "a monitor marked silent is not asked";
 
     monitor().answers = true;
     raiseEvent(mainWindowSource, Event::displaysChanged);
     advanceClock(300);
     EXPECT_EQ(shown().status, available);
     EXPECT_EQ(shown().percent, 50);
+}
+
+// The link drops every second message: set failed, set taken, its read-back
+// failed. The read-back is tried again, not the set, and the monitor keeps
+// the level asked and stays available.
+TEST_F(BacklightRun, AMonitorThatDropsEverySecondMessageKeepsTheLevelAskedAndStaysAvailable) {
+    for (const unsigned latency : {0u, 300u}) {
+        SetUp();
+        monitor().level = 70;
+        monitor().latency = latency;
+        monitor().dropsEvery = 2;
+        start();
+        advanceClock(latency);
+        ASSERT_EQ(shown().status, available) << latency;
+
+        askBacklight(backlights(), key(), 30);
+        advanceClock(2000);
+        EXPECT_EQ(monitor().level, 30) << latency;
+        EXPECT_EQ(shown().status, available) << latency;
+        EXPECT_EQ(shown().percent, 30) << latency;
+        EXPECT_EQ(kept(), "70") << latency << ": the level read before the change";
+        std::vector<std::string> messages;
+        for (const FakeBacklightCall& call : callsTo()) messages.push_back(call.what);
+        EXPECT_EQ(messages, (std::vector<std::string>{"get", "get", "get", "set", "set", "get", "get"}))
+            << latency << ": read at start, read before the change (lost, again), set (lost, again), read-back (lost, again)";
+
+        askBacklight(backlights(), key(), 60);
+        advanceClock(2000);
+        EXPECT_EQ(monitor().level, 60) << latency << ": it takes the next level too";
+        EXPECT_EQ(shown().status, available) << latency;
+    }
 }
 
 TEST_F(BacklightRun, WhatIsNotThereToReachSaysSo) {
@@ -240,110 +235,6 @@ TEST_F(BacklightRun, AnAskWhileTheMonitorIsReadGoesOutOnceItIsRead) {
     advanceClock(1000);
 
     EXPECT_EQ(setsTo(), (std::vector<int>{30})) << "the latest, in the range read";
-}
-
-TEST_F(BacklightRun, TheLevelFromBeforeTheFirstChangeOutlivesAKillAndComesBack) {
-    monitor().level = 70;
-    start();
-    advanceClock(0);
-    EXPECT_EQ(kept(), "") << "nothing is kept before a change";
-
-    askBacklight(backlights(), key(), 30);
-    EXPECT_EQ(kept(), "70") << "kept before the set goes out";
-    advanceClock(100);
-    askBacklight(backlights(), key(), 20);
-    advanceClock(100);
-    EXPECT_EQ(kept(), "70");
-
-    resetProgramForNextRun();  // killed: the monitor stays at 20, the file stays
-    start();
-    advanceClock(0);
-    askBacklight(backlights(), key(), 50);
-    advanceClock(100);
-    EXPECT_EQ(kept(), "70") << "the level shown after a kill is the program's, not the monitor's own";
-
-    restoreBacklights(backlights());
-    advanceClock(100);
-    EXPECT_EQ(monitor().level, 70);
-    EXPECT_EQ(kept(), "") << "back at its own level: nothing left to put back";
-    EXPECT_EQ(shown().percent, 70);
-}
-
-TEST_F(BacklightRun, RestoreBeforeTheMonitorsAreFoundHappensOnceTheyAre) {
-    monitor().latency = 300;
-    monitor().level = 25;
-    writeOriginalBacklight(key(), 0, "60");
-    start();
-    restoreBacklights(backlights());
-    advanceClock(1000);
-
-    EXPECT_EQ(setsTo(), (std::vector<int>{60}));
-    EXPECT_EQ(monitor().level, 60);
-    EXPECT_EQ(kept(), "");
-}
-
-TEST_F(BacklightRun, ADamagedKeptLevelIsNoLevel) {
-    for (const char* damaged : {"abc", "-5", "70000", "12x"}) {
-        SetUp();
-        monitor().level = 40;
-        writeOriginalBacklight(key(), 0, damaged);
-        start();
-        advanceClock(0);
-
-        restoreBacklights(backlights());
-        advanceClock(100);
-        EXPECT_TRUE(setsTo().empty()) << "'" << damaged << "' sends the monitor nowhere";
-        askBacklight(backlights(), key(), 10);
-        EXPECT_EQ(kept(), "40") << "'" << damaged << "' gives way to the level found";
-    }
-}
-
-class BacklightRestoreAlone : public BacklightRun {};
-
-TEST_F(BacklightRestoreAlone, PutsEachKeptLevelBackWithinItsTime) {
-    const struct {
-        const char* what;
-        void (*setUp)(FakeBacklight&);
-        BacklightRestored::Result result;
-        const char* keptAfter;
-        int levelAfter;
-    } cases[] = {
-        {"answers", [](FakeBacklight&) {}, BacklightRestored::Result::restored, "", 60},
-        {"slow", [](FakeBacklight& m) { m.latency = 300; }, BacklightRestored::Result::restored, "", 60},
-        {"ignores sets", [](FakeBacklight& m) { m.ignoresSets = true; }, BacklightRestored::Result::notTaken, "60", 20},
-        {"silent", [](FakeBacklight& m) { m.answers = false; }, BacklightRestored::Result::noAnswer, "60", 20},
-        {"hangs", [](FakeBacklight& m) { m.hangs = true; }, BacklightRestored::Result::noAnswer, "60", 20},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        monitor().level = 20;
-        c.setUp(monitor());
-        writeOriginalBacklight(key(), 0, "60");
-        const std::uint64_t before = fake.now;
-
-        const std::vector<BacklightRestored> restored = restoreBacklightsNow(3000);
-
-        ASSERT_EQ(restored.size(), 1u) << c.what;
-        EXPECT_EQ(restored[0].displayName, fake.display(0).name) << c.what;
-        EXPECT_EQ(restored[0].result, c.result) << c.what;
-        EXPECT_EQ(kept(), c.keptAfter) << c.what;
-        EXPECT_EQ(monitor().level, c.levelAfter) << c.what;
-        EXPECT_LE(fake.now - before, 3000u) << c.what << ": the wait is bounded";
-        EXPECT_EQ(loggedCount("startBacklightRead"), 0) << c.what << ": nothing is read that is not put back";
-    }
-}
-
-TEST_F(BacklightRestoreAlone, TouchesNoMonitorWithoutAKeptLevel) {
-    addSecondDisplay();
-    monitor(1).level = 35;
-    writeOriginalBacklight(key(0), 0, "60");
-
-    const std::vector<BacklightRestored> restored = restoreBacklightsNow(3000);
-
-    ASSERT_EQ(restored.size(), 1u);
-    EXPECT_EQ(restored[0].displayName, fake.display(0).name);
-    EXPECT_EQ(monitor(0).level, 60);
-    EXPECT_TRUE(setsTo(1).empty());
 }
 
 }  // namespace

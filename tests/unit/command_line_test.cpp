@@ -285,7 +285,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 "options saved-colour=-10,-20,-5 auto-start=yes auto-load=no\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
-                                "colour-temperature kelvin=6500\n"}));
+                                "colour-temperature kelvin=6500\n"
+                                "pause active=no reason=none program=none displays=none until=none\n"}));
         userClicks(autoLoadBox);  // keeps the current colour as the saved one
         hand({normal});
         EXPECT_EQ(hand({status}),
@@ -297,7 +298,8 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
                                 "options saved-colour=-15,-15,-15 auto-start=yes auto-load=yes\n"
                                 "extra-dimming level=0\n"
                                 "schedule enabled=no period=day next=none\n"
-                                "colour-temperature kelvin=6500\n"}));
+                                "colour-temperature kelvin=6500\n"
+                                "pause active=no reason=none program=none displays=none until=none\n"}));
         destroyMainWindow();
     };
     programEntry();
@@ -497,11 +499,12 @@ TEST_F(AnotherStart, HelpIsAnsweredHereAlone) {
 }
 
 TEST_F(AnotherStart, WithNothingRunningAWindowCommandSaysSoAndExitsWithOne) {
-    for (const char* typed : {"--status", "--exit", "--show", "--hide"}) {
-        SCOPED_TRACE(typed);
+    for (const std::vector<std::string>& typed : std::vector<std::vector<std::string>>{
+             {"--status"}, {"--exit"}, {"--show"}, {"--hide"}, {"--pause", "60"}}) {
+        SCOPED_TRACE(typed.front());
         SetUp();
         fake.anotherInstanceRunning = false;
-        start({typed});
+        start(typed);
         EXPECT_EQ(fake.exitCode, 1);
         EXPECT_EQ(fake.consoleErrors, "程序没有在运行\n");
         EXPECT_TRUE(fake.handedOver.empty());

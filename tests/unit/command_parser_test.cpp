@@ -70,6 +70,9 @@ TEST(CommandParser, ReadsEveryCommandInEachForm) {
         {{"--backlight", "2", "0"}, {backlight, {0, 0, 0}, false, 2, ""}},
         {{"/BACKLIGHT", "\\\\.\\display1", "100"}, {backlight, {100, 0, 0}, false, 0, "\\\\.\\display1"}},
         {{"/LEAVE-ALONE", "\\\\.\\DISPLAY12", "Off"}, {leaveAlone, {0, 0, 0}, false, 0, "\\\\.\\DISPLAY12"}},
+        {{"--pause", "60"}, {CommandKind::pause, {60, 0, 0}}},
+        {{"/PAUSE", "720"}, {CommandKind::pause, {720, 0, 0}}},
+        {{"-pause", "0"}, {CommandKind::pause, {0, 0, 0}}},
     };
     for (const Accepted& accepted : cases) {
         SCOPED_TRACE(::testing::PrintToString(accepted.arguments));
@@ -144,6 +147,11 @@ TEST(CommandParser, NamesEachBadInputInOneLine) {
         {{"--backlight", "1", "50%"}, "--backlight 的数值不是整数：50%"},
         {{"--backlight", "50"}, "--backlight 缺少数值：需要 D N"},
         {{"--backlight", "0", "50"}, "--backlight 的显示器 D 应是 --status 显示的编号或设备名：0"},
+        {{"--pause"}, "--pause 缺少数值：需要 N"},
+        {{"--pause", "721"}, "--pause 的数值超出范围 0..720：721"},
+        {{"--pause", "-1"}, "--pause 的数值超出范围 0..720：-1"},
+        {{"--pause", "1h"}, "--pause 的数值不是整数：1h"},
+        {{"--pause", "5", "--night"}, "一次只能给一个命令：--pause 和 --night"},
         {{"--夜间"}, "参数只能用英文字母、数字和符号：--夜间"},
         {{"--night", "é"}, "参数只能用英文字母、数字和符号：é"},
         {{"--night\n--game"}, "参数中有控制字符"},
@@ -169,7 +177,7 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     EXPECT_TRUE(usage.starts_with("用法：brightness.exe [命令]\n"));
     for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--temperature K ", "--load-color ",
                               "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
-                              "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
+                              "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "--pause N ", "（0..720）", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }
     const std::size_t restore = usage.find("  --restore [--linear] ");
@@ -293,6 +301,9 @@ TEST(CommandRecord, ARequestThatIsNotExactlyOneOfOursIsRefused) {
     EXPECT_FALSE(decodeRequest(encodeRequest({night, {1, 0, 0}}))) << "a value --night does not take";
     EXPECT_FALSE(decodeRequest(encodeRequest({brightness, {101, 0, 0}})));
     EXPECT_FALSE(decodeRequest(encodeRequest({brightness, {5, 0, 3}}))) << "an unused place not 0";
+    const Command longestPause{CommandKind::pause, {720, 0, 0}};
+    EXPECT_EQ(decodeRequest(encodeRequest(longestPause)), longestPause);
+    EXPECT_FALSE(decodeRequest(encodeRequest({CommandKind::pause, {721, 0, 0}})));
 }
 
 // A command that names a display goes as the record's second version: the
@@ -370,6 +381,7 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
     status.extraDimming = 40;
     status.schedule = {true, Period::night, LocalTime{2026, 12, 14, 7, 5, 0}};
     status.colourTemperature = 3400;
+    status.pause = {PauseReason::program, "vlc.exe", {1, 3}, LocalTime{2026, 12, 14, 8, 30, 0}};
     EXPECT_EQ(formatStatus(status),
               "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
               " number=1 correction=0 left-alone=no backlight=0\n"
@@ -380,7 +392,8 @@ TEST(StatusText, OneLinePerDisplayThenTheOptions) {
               "options saved-colour=10,-20,5 auto-start=no auto-load=yes\n"
               "extra-dimming level=40\n"
               "schedule enabled=yes period=night next=2026-12-14T07:05\n"
-              "colour-temperature kelvin=3400\n");
+              "colour-temperature kelvin=3400\n"
+              "pause active=yes reason=program program=vlc.exe displays=1,3 until=2026-12-14T08:30\n");
 }
 
 }  // namespace

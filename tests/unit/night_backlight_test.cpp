@@ -1,211 +1,24 @@
-// The monitors' backlight in the program: Normal and --restore put every
-// backlight the program changed back, a close leaves it where it is; the
-// schedule's night takes each monitor to the night's level in step with the
-// brightness fade and gives it its own level back by day, also after a close,
-// a kill or a display change at night; the [Schedule] key.
+// The schedule's night takes each monitor to the night's level in step with
+// the brightness fade and gives it its own level back by day, also after a
+// close, a kill or a display change at night; the [Schedule] key.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
-#include "backlight/backlights.h"
-#include "command_line/record.h"
-#include "command_line/restore.h"
-#include "integration/backlight_settings.h"
 #include "integration/schedule_settings.h"
 #include "integration/settings.h"
 #include "platform/system.h"
 #include "schedule/scheduler.h"
-#include "shell/event_queue.h"
-#include "shell/layout.h"
-#include "shell/program.h"
-#include "shell/program_state.h"
 #include "shell/tray.h"
-#include "tests/fake/fake.h"
+#include "tests/unit/backlight_fixtures.h"
 
 namespace {
 
 using enum Control;
 
-constexpr std::uint64_t second = 1000;
-constexpr std::uint64_t minute = 60 * second;
-constexpr std::uint64_t hour = 60 * minute;
-
-std::optional<CommandReply> hand(const Command& command) {
-    const std::optional<std::vector<std::uint8_t>> answer = commandArrives(encodeRequest(command));
-    if (!answer) return std::nullopt;
-    return decodeReply(*answer);
-}
-
 int slider() {
     return fake.sliderPositions[indexOf(brightnessSlider)];
-}
-
-class BacklightProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        resetFake();
-        setLocalTime({2024, 6, 10, 12, 0, 0});
-        fake.display(0).backlights.push_back({});
-    }
-
-    static FakeBacklight& monitor(std::size_t display = 0, std::size_t index = 0) {
-        return fake.display(display).backlights.at(index);
-    }
-    static void addSecondDisplay(const FakeBacklight& backlight) {
-        fake.displays.push_back(secondDisplay(identityRamp()));
-        fake.displays.back().backlights.push_back(backlight);
-    }
-    static Backlights& backlights() { return programState().backlights; }
-    static const std::string& key(std::size_t display = 0) { return fake.display(display).key; }
-    static std::string keptOriginal(std::size_t display = 0, int index = 0) {
-        return readOriginalBacklight(key(display), index);
-    }
-    static std::string keptByDay(std::size_t display = 0, int index = 0) {
-        return readDayBacklight(key(display), index);
-    }
-    static std::vector<int> setsTo(std::size_t display = 0, int index = 0) {
-        std::vector<int> levels;
-        for (const FakeBacklightCall& call : backlightCallsTo(fake.display(display).name, index)) {
-            if (call.what == "set") levels.push_back(call.value);
-        }
-        return levels;
-    }
-    // The window, with the monitors found and read.
-    static void start() {
-        loadMainWindow(mainWindowLayout, raiseEvent);
-        advanceClock(0);
-    }
-    static void startAt(int h, int m) {
-        setLocalTime({2024, 6, 10, h, m, 0});
-        start();
-    }
-};
-
-// Normal and --restore.
-
-struct NormalWay {
-    const char* name;
-    std::function<void()> press;
-};
-
-void PrintTo(const NormalWay& way, std::ostream* out) {
-    *out << way.name;
-}
-
-class NormalPutsBacklightsBack : public BacklightProgram, public ::testing::WithParamInterface<NormalWay> {};
-
-TEST_P(NormalPutsBacklightsBack, EveryChangedMonitorGoesBackToItsOwnLevelAndNoOtherIsTouched) {
-    monitor().level = 70;
-    addSecondDisplay({.level = 35});
-    start();
-    askBacklight(backlights(), key(0), 20);
-    advanceClock(100);
-    ASSERT_EQ(monitor().level, 20);
-    ASSERT_EQ(keptOriginal(), "70");
-
-    GetParam().press();
-    advanceClock(100);
-
-    EXPECT_EQ(monitor().level, 70);
-    EXPECT_EQ(keptOriginal(), "") << "back at its own level: nothing left to put back";
-    EXPECT_TRUE(setsTo(1).empty()) << "a monitor the program never changed is not touched";
-    EXPECT_EQ(monitor(1).level, 35);
-}
-
-INSTANTIATE_TEST_SUITE_P(, NormalPutsBacklightsBack, ::testing::Values(
-    NormalWay{"NormalButton", [] { userClicks(normalButton); }},
-    NormalWay{"AltF9", [] { userPressesHotkey(modifierAlt, 0x78); }},
-    NormalWay{"NormalCommand", [] { ASSERT_EQ(hand({CommandKind::normal})->exitCode, exitDone); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(BacklightProgram, ACloseLeavesTheBacklightWhereItIsAndTheNextNormalStillPutsItBack) {
-    for (const bool byCommand : {false, true}) {
-        SetUp();
-        monitor().level = 70;
-        start();
-        askBacklight(backlights(), key(), 20);
-        advanceClock(100);
-
-        if (byCommand) {
-            ASSERT_EQ(hand({CommandKind::closeProgram})->exitCode, exitDone);
-        } else {
-            exitApplication();
-        }
-        ASSERT_FALSE(fake.mainWindowExists);
-        advanceClock(10 * second);
-        EXPECT_EQ(setsTo(), std::vector<int>{20}) << (byCommand ? "--exit" : "close");
-        EXPECT_EQ(monitor().level, 20) << "the monitor's own setting, as its buttons leave it";
-        EXPECT_EQ(keptOriginal(), "70");
-
-        resetProgramForNextRun();
-        start();
-        userPressesHotkey(modifierAlt, 0x78);
-        advanceClock(100);
-        EXPECT_EQ(monitor().level, 70) << "the level kept across runs";
-    }
-}
-
-// The program closes right after --restore answers: the level on its way back
-// is waited for once the window is gone, at most a few seconds.
-TEST_F(BacklightProgram, RestoreToTheRunningProgramPutsASlowMonitorBackBeforeItEndsAndAHangingOneHoldsItBriefly) {
-    for (const bool hangs : {false, true}) {
-        SetUp();
-        monitor().level = 70;
-        monitor().latency = 300;
-        start();
-        advanceClock(300);
-        askBacklight(backlights(), key(), 20);
-        advanceClock(1000);
-        ASSERT_EQ(monitor().level, 20);
-        monitor().hangs = hangs;
-
-        const std::uint64_t before = fake.now;
-        const std::optional<CommandReply> reply = hand({CommandKind::restore});
-        ASSERT_TRUE(reply.has_value());
-        EXPECT_EQ(reply->exitCode, exitDone);
-        EXPECT_FALSE(fake.mainWindowExists);
-        if (hangs) {
-            EXPECT_EQ(monitor().level, 20);
-            EXPECT_EQ(fake.now - before, backlightRestoreAtCloseMilliseconds) << "the close is held this long, no more";
-            EXPECT_EQ(keptOriginal(), "70") << "kept for the next Normal or --restore";
-        } else {
-            EXPECT_EQ(monitor().level, 70);
-            EXPECT_LT(fake.now - before, 1000u) << "a set, its 50 ms and its read-back";
-            EXPECT_EQ(keptOriginal(), "");
-        }
-    }
-}
-
-TEST_F(BacklightProgram, RestoreWithNothingRunningSaysWhatCameOfEachMonitorItChanged) {
-    const struct {
-        const char* what;
-        void (*setUp)(FakeBacklight&);
-        int exitCode;
-        const char* line;
-        int levelAfter;
-    } cases[] = {
-        {"answers", [](FakeBacklight&) {}, exitDone, "\\\\.\\DISPLAY1：背光已恢复原来的亮度\n", 60},
-        {"ignores sets", [](FakeBacklight& m) { m.ignoresSets = true; }, exitFailed,
-         "\\\\.\\DISPLAY1：没有接受原来的背光亮度（可能是显示器的画面模式锁定了亮度）\n", 20},
-        {"silent", [](FakeBacklight& m) { m.answers = false; }, exitFailed,
-         "\\\\.\\DISPLAY1：没有应答，背光亮度留待下次恢复\n", 20},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        monitor().level = 20;
-        c.setUp(monitor());
-        addSecondDisplay({.level = 35});
-        writeOriginalBacklight(key(0), 0, "60");
-
-        const CommandReply reply = restoreWithoutProgram(false);
-
-        EXPECT_EQ(reply.exitCode, c.exitCode) << c.what;
-        EXPECT_NE(reply.text.find(c.line), std::string::npos) << c.what << ":\n" << reply.text;
-        EXPECT_EQ(reply.text.find("DISPLAY2"), std::string::npos) << c.what << ": one never changed is not named";
-        EXPECT_EQ(monitor().level, c.levelAfter) << c.what;
-        EXPECT_TRUE(setsTo(1).empty()) << c.what;
-    }
 }
 
 // The night's backlight: night from 22:00 to 06:00.
@@ -377,8 +190,110 @@ TEST_F(BacklightProgram, ASilentMonitorAtNightHoldsUpNoOther) {
     startAt(23, 0);
     advanceClock(second);
     EXPECT_EQ(monitor(1).level, 30);
+    advanceClock(backlightAnswerMilliseconds);
     EXPECT_EQ(backlightOf(backlights(), key(0)).status, BacklightStatus::noAnswer);
     EXPECT_EQ(keptByDay(0), "") << "nothing taken from a monitor that never answered";
+}
+
+// The user turns the monitor down with its buttons hours after the program
+// read it at start: the night's day level and the level kept from before the
+// first change come from a read just before that change, and go back.
+TEST_F(BacklightProgram, TheNightAndTheFirstChangeTakeTheLevelTheMonitorShowsThen) {
+    struct Case {
+        const char* what;
+        std::function<void()> change, back;
+    };
+    const Case cases[] = {
+        {"the night", [] { advanceClock(7 * hour); },  // 22:00
+         [] { advanceClock(8 * hour); }},              // 06:00
+        {"by hand", [] { ASSERT_EQ(hand(backlightCommand(1, 30))->exitCode, exitDone); },
+         [] { userPressesHotkey(modifierAlt, 0x78); }},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        storeSchedule("30", "0");
+        monitor().level = 70;
+        startAt(15, 0);
+        advanceClock(minute);
+        monitor().level = 40;  // its own buttons
+
+        c.change();
+        advanceClock(100);
+        EXPECT_EQ(monitor().level, 30) << c.what;
+        EXPECT_EQ(keptOriginal(), "40") << c.what;
+        if (std::string(c.what) == "the night") {
+            EXPECT_EQ(keptByDay(), "40");
+        }
+        c.back();
+        advanceClock(100);
+        EXPECT_EQ(monitor().level, 40) << c.what << ": back to the level it had, not the one read at start";
+    }
+}
+
+// A backlight set by hand during the night's fade is a change by hand: the
+// night lets go of that display's monitor until the period changes, and goes
+// on with the others.
+TEST_F(BacklightProgram, ABacklightSetByHandDuringTheFadeHoldsThatMonitorUntilThePeriodChanges) {
+    struct Way {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Way ways[] = {
+        {"--backlight", [] { ASSERT_EQ(hand(backlightCommand(1, 60))->exitCode, exitDone); }},
+        {"the slider",
+         [] {
+             userChoosesSystemMenuItem(SystemMenuItem::settings);
+             userMovesDialogSlider(DialogControl::backlightSlider, 60);
+             advanceClock(100);
+             userClicksInDialog(DialogControl::okButton);
+         }},
+        {"Cancel's ask",
+         [] {
+             userChoosesSystemMenuItem(SystemMenuItem::settings);
+             userMovesDialogSlider(DialogControl::backlightSlider, 10);
+             advanceClock(100);
+             userClicksInDialog(DialogControl::cancelButton);
+         }},
+    };
+    for (const Way& way : ways) {
+        SetUp();
+        storeSchedule("30");
+        monitor().level = 80;
+        addSecondDisplay({.level = 80});
+        startAt(21, 59);
+        advanceClock(6 * minute);  // 22:05, a quarter of the fade
+        ASSERT_LT(monitor(0).level, 80) << way.what;
+        ASSERT_GT(monitor(0).level, 30) << way.what;
+
+        way.set();
+        advanceClock(200);
+        const int held = monitor(0).level;
+        if (std::string(way.what) != "Cancel's ask") {
+            EXPECT_EQ(held, 60) << way.what;
+        }
+        advanceClock(20 * minute);  // 22:25: the fade is over
+        EXPECT_EQ(monitor(0).level, held) << way.what << ": no later step of the fade undoes it";
+        EXPECT_EQ(monitor(1).level, 30) << way.what << ": the other monitor follows the night";
+        advanceClock(8 * hour);  // 06:25
+        EXPECT_EQ(monitor(0).level, held) << way.what << ": the morning gives back only what the night took";
+        EXPECT_EQ(monitor(1).level, 80) << way.what;
+        advanceClock(16 * hour);  // 22:25, the next night
+        EXPECT_EQ(monitor(0).level, 30) << way.what << ": the next period takes it again";
+    }
+}
+
+// A day level kept above the monitor's own maximum is no level: the night
+// takes the level the monitor shows, and the morning does not send it to full.
+TEST_F(BacklightProgram, ADayLevelAboveTheMonitorsMaximumIsNoLevel) {
+    storeSchedule("30", "0");
+    monitor().level = 70;
+    writeDayBacklight(key(), 0, "999");
+    startAt(23, 0);
+    EXPECT_EQ(monitor().level, 30);
+    EXPECT_EQ(keptByDay(), "70");
+    advanceClock(8 * hour);
+    EXPECT_EQ(monitor().level, 70);
+    EXPECT_EQ(setsTo(), (std::vector<int>{30, 70}));
 }
 
 // Save.ini's key.

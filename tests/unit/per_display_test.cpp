@@ -261,7 +261,8 @@ TEST_F(ADisplayLeftAlone, GetsNoOverlayAndStatusTellsBoth) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\n"
               "extra-dimming level=40\n"
               "schedule enabled=no period=day next=none\n"
-              "colour-temperature kelvin=6500\n");
+              "colour-temperature kelvin=6500\n"
+              "pause active=no reason=none program=none displays=none until=none\n");
     EXPECT_EQ(fake.display(0).ramp, computeRamp(identityRamp(), {-35, -35, -35}));
 
     // Taken back: it gets the adjustment every display has, and its overlay.
@@ -327,6 +328,86 @@ TEST_F(ADisplayLeftAlone, IsNotWrittenByRestoreAloneEvenWithARecord) {
     EXPECT_EQ(fake.exitCode, 0);
     EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\n\\\\.\\DISPLAY2：设为不调节，没有写入\n");
     EXPECT_TRUE(fake.display(1).writes.empty());
+}
+
+// At start, a display with a stored correction shows it at once, recorded
+// first as every changed display is, in the writes whatever else the start
+// shows makes anyway; a display without one is not written for it.
+TEST(AStoredCorrection, IsShownFromTheStart) {
+    struct Start {
+        const char* name;
+        std::string settings;  // Save.ini besides the correction
+        std::function<void()> before;
+        GammaRamp first, second;  // what each display shows once started
+    };
+    const auto nightByTheSchedule = [] {
+        writeStoredSchedule({"Yes", "22:00", "06:00", "", "", "20", "", "3400"});
+        setLocalTime({2024, 6, 10, 23, 0, 0});
+    };
+    const auto warmNight = [](const GammaRamp& ramp, int offset) {
+        return warmedRamp(computeRamp(ramp, {offset, offset, offset}), factorsForColourTemperature(3400));
+    };
+    const Start starts[] = {
+        {"at Normal", "", [] {}, identityRamp(), computeRamp(gammaRamp(2.2), {-10, -10, -10})},
+        {"with the saved colour loaded", "[Color values]\r\nR=-4\r\nG=-4\r\nB=-4\r\n[Automatic]\r\nAutomatically loaded=Yes\r\n",
+         [] {}, computeRamp(identityRamp(), {-4, -4, -4}), computeRamp(gammaRamp(2.2), {-14, -14, -14})},
+        {"in the schedule's night", "", nightByTheSchedule, warmNight(identityRamp(), -15), warmNight(gammaRamp(2.2), -25)},
+    };
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        resetFake();
+        fake.displays.push_back(secondDisplay(gammaRamp(2.2)));
+        writeSettingsFile(start.settings + "[Display correction]\r\n" + secondKey + "=-10\r\n");
+        start.before();
+        loadMainWindow(mainWindowLayout, raiseEvent);
+
+        EXPECT_EQ(fake.display(0).ramp, start.first);
+        ASSERT_FALSE(fake.display(1).writes.empty());
+        EXPECT_EQ(fake.display(1).writes.back(), start.second);
+        EXPECT_EQ(fake.display(1).writes.size(), std::max<std::size_t>(fake.display(0).writes.size(), 1))
+            << "no write more than the display without a correction gets";
+        const std::vector<std::string> calls = loggedCalls({"replaceFile", "setDeviceGammaRamp"});
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "replaceFile") << "recorded before the first write";
+        EXPECT_TRUE(contains(recordedKeys(), secondKey));
+        EXPECT_NE(statusText().find("display \\\\.\\DISPLAY2 adjusted=yes"), std::string::npos) << statusText();
+
+        destroyMainWindow();
+        EXPECT_EQ(fake.display(0).ramp, identityRamp());
+        EXPECT_EQ(fake.display(1).ramp, gammaRamp(2.2));
+    }
+}
+
+// --restore alone with a record entry a run made on the whole screen (no key):
+// the primary display's, as at start, written through its own context, and
+// left as it is when the primary display is left alone.
+TEST(RestoreAloneWithARecordOfTheWholeScreen, IsThePrimaryDisplaysAndLeavesItWhenLeftAlone) {
+    for (const bool leftAlone : {false, true}) {
+        SCOPED_TRACE(leftAlone ? "left alone" : "adjusted");
+        resetFake();
+        const GammaRamp leftover = computeRamp(identityRamp(), {-15, -15, -15});
+        fake.display(0).ramp = leftover;
+        fake.wholeScreen.ramp = leftover;  // the whole screen's context reaches the primary display
+        fake.files[recordFilePath()] = encodeRecord({{"", identityRamp()}});
+        if (leftAlone) writeSettingsFile("[Displays left alone]\r\n" + firstKey + "=Yes\r\n");
+        fake.arguments = {"--restore"};
+        fake.startedFromConsole = true;
+        programEntry();
+
+        EXPECT_EQ(fake.exitCode, 0);
+        EXPECT_TRUE(fake.wholeScreen.writes.empty());
+        if (leftAlone) {
+            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：设为不调节，没有改动；记录留待恢复调节时使用\n"
+                                          "恢复记录保留，以便下次再试\n");
+            EXPECT_TRUE(fake.display(0).writes.empty());
+            EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
+                      (std::vector<RecordedDisplay>{{"", identityRamp()}}));
+        } else {
+            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n恢复记录已删除\n");
+            EXPECT_EQ(fake.display(0).ramp, identityRamp());
+            EXPECT_FALSE(fake.files.count(recordFilePath()));
+        }
+    }
 }
 
 class SettingALeftAlone : public ::testing::Test {

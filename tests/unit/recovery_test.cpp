@@ -96,10 +96,35 @@ INSTANTIATE_TEST_SUITE_P(, WhatADisplayShows, ::testing::Values(
     Shown{"AWarmColourOfItsOwnPerChannel",
           [] { return asReadBack(warmedRamp(computeRamp(calibrated, {20, -5, 0}), factorsForColourTemperature(2600))); },
           ShownRamp::ownAdjustment},
-    Shown{"TheWarmestNightMovedIntoTheBand",
-          [] { return asReadBack(nearestAcceptedRamp(warmedRamp(computeRamp(calibrated, {-15, -15, -15}),
-                                                                factorsForColourTemperature(1900)))); },
+    Shown{"AWarmNightInItsBandForm",
+          [] { return asReadBack(warmedRampWithinBand(computeRamp(calibrated, {-15, -15, -15}),
+                                                      factorsForColourTemperature(3400))); },
           ShownRamp::ownAdjustment},
+    Shown{"TheWarmestNightInItsBandForm",
+          [] { return asReadBack(warmedRampWithinBand(computeRamp(calibrated, {-15, -15, -15}),
+                                                      factorsForColourTemperature(1900))); },
+          ShownRamp::ownAdjustment},
+    Shown{"AWarmColourOfItsOwnPerChannelInItsBandForm",
+          [] { return warmedRampWithinBand(computeRamp(calibrated, {10, -30, -20}), factorsForColourTemperature(2600)); },
+          ShownRamp::ownAdjustment},
+    Shown{"AWarmGame", [] { return warmedRamp(computeRamp(calibrated, {10, 10, 10}), factorsForColourTemperature(3400)); },
+          ShownRamp::ownAdjustment},
+    // Another program's white point: every row scaled by a factor of its own, red too.
+    Shown{"AnotherProgramsWhitePoint", [] { return asReadBack(warmedRamp(calibrated, {0.955, 0.93, 0.885})); },
+          ShownRamp::foreign},
+    Shown{"AWarmGameWithItsRedScaledToo",
+          [] {
+              const ChannelFactors warm = factorsForColourTemperature(3400);
+              return warmedRamp(computeRamp(calibrated, {10, 10, 10}), {0.97, warm.green, warm.blue});
+          },
+          ShownRamp::foreign},
+    Shown{"AWarmGameWithGreenAndBlueOfTwoTemperatures",
+          [] {
+              const double green = factorsForColourTemperature(3400).green;
+              const double blue = factorsForColourTemperature(5000).blue;
+              return warmedRamp(computeRamp(calibrated, {10, 10, 10}), {1.0, green, blue});
+          },
+          ShownRamp::foreign},
     Shown{"AnotherCurveWarmed",
           [] { return warmedRamp(gammaRamp(0.6), factorsForColourTemperature(3400)); }, ShownRamp::foreign},
     Shown{"AnotherCurveMovedIntoTheBand",
@@ -220,7 +245,16 @@ INSTANTIATE_TEST_SUITE_P(, StartWithARecord, ::testing::Values(
                   recordOriginal(calibrated);
                   fake.display().ramp = computeRamp(calibrated, {-50, -50, -50});
               }, calibrated, true, true},
+    StartCase{"OwnWarmNightInItsBandForm", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = warmedRampWithinBand(computeRamp(calibrated, {-15, -15, -15}),
+                                                             factorsForColourTemperature(3400));
+              }, calibrated, true, true},
     StartCase{"TheOriginalItself", [] { recordOriginal(calibrated); }, calibrated, false, false},
+    StartCase{"AnotherProgramsWhitePoint", [] {
+                  recordOriginal(calibrated);
+                  fake.display().ramp = warmedRamp(calibrated, {0.955, 0.93, 0.885});
+              }, warmedRamp(calibrated, {0.955, 0.93, 0.885}), false, false},
     StartCase{"AForeignRamp", [] {
                   recordOriginal(calibrated);
                   fake.display().ramp = gammaRamp(0.6);

@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(SettingsDialog, OpensFromTheSystemMenuFilledWithTheSettingsInForce) {
-    EXPECT_EQ(fake.systemMenuItems, std::vector<std::string>{"设置(&T)…"});
+    EXPECT_EQ(fake.systemMenuItems, (std::vector<std::string>{"设置(&T)…", "暂停一小时(&P)"}));
     writeStoredSchedule({"Yes", "sunset", "07:15", "45.8038", "126.535", "30", "", "2700"});
     programState().schedule.settings = scheduleFromStored(readStoredSchedule());
 

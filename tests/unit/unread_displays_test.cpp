@@ -20,7 +20,8 @@ const GammaRamp calibrated = gammaRamp(1.25);
 
 std::string statusText() {
     const ProgramState& state = programState();
-    return formatStatus(currentStatus(state.adjustment, state.displays, state.extraDimming, state.schedule, state.backlights));
+    return formatStatus(currentStatus(state.adjustment, state.displays, state.extraDimming, state.schedule,
+                                      state.backlights, state.pause));
 }
 
 void session(SessionChange change) {

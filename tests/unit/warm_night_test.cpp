@@ -78,20 +78,44 @@ TEST(WarmedDisplays, EveryDisplayIsWarmedAfterItsOffsetsAndNeutralLeavesTheOffse
     EXPECT_EQ(fake.display(1).ramp, gammaRamp(0.9));
 }
 
-// Windows' band: an identity ramp warmed below about 4500 K leaves it; the
-// checked write then holds the nearest accepted ramp, and says it took that.
-TEST(WarmedDisplays, AWarmthOutsideTheBandIsHeldAtItsEdge) {
+// Windows' band: an identity ramp warmed below about 3300 K leaves it. A
+// display that refuses it gets each warmed row scaled no further than the band
+// allows, made from its own ramp each time: nothing of a refusal's answer goes
+// into a later ramp.
+TEST(WarmedDisplays, OutsideTheBandEachRowIsScaledAsAWholeAndALaterRampOwesNothingToARefusal) {
     resetFake();
     fake.display().refusesOutsideBand = true;
     fake.display().refusesSilently = true;
     DisplaySet set;
     captureDisplays(set);
+    const auto inBand = [](const GammaRamp& ramp, int kelvin) {
+        return warmedRampWithinBand(ramp, factorsForColourTemperature(kelvin));
+    };
 
-    applyColourTemperature(set, warmestColourTemperatureWithinBand + 22);
-    EXPECT_EQ(fake.display().ramp, warmed(identityRamp(), warmestColourTemperatureWithinBand + 22));
+    applyColourTemperature(set, warmestColourTemperatureWithinBand);
+    EXPECT_EQ(fake.display().ramp, warmed(identityRamp(), warmestColourTemperatureWithinBand)) << "taken as asked";
     applyColourTemperature(set, 1900);
-    EXPECT_EQ(fake.display().ramp, nearestAcceptedRamp(warmed(identityRamp(), 1900)));
+    EXPECT_EQ(fake.display().ramp, inBand(identityRamp(), 1900));
     EXPECT_FALSE(set.displays[0].refused);
+    // The blue row is the identity row halved as a whole: its middle no warmer than its top.
+    const GammaRamp& shown = fake.display().ramp;
+    EXPECT_EQ(shown[2 * rampRowLength + 255], 32768);
+    EXPECT_NEAR(shown[2 * rampRowLength + 128], 257 * 128 / 2, 1);
+
+    const GammaRamp night = computeRamp(identityRamp(), {-15, -15, -15});
+    // 3400 K is inside the band on identity: taken in full after that refusal.
+    applyColourTemperature(set, 3400);
+    EXPECT_EQ(fake.display().ramp, warmed(identityRamp(), 3400));
+    // Night takes its blue row out of the band: one write, the row scaled whole.
+    fake.display().writes.clear();
+    applyOffsets(set, {-15, -15, -15});
+    EXPECT_EQ(fake.display().writes, std::vector<GammaRamp>{inBand(night, 3400)})
+        << "straight to the band: the display refused outside it before";
+    applyColourTemperature(set, 4500);
+    EXPECT_EQ(fake.display().ramp, warmed(night, 4500));
+    applyOffsets(set, {});
+    applyColourTemperature(set, neutralColourTemperature);
+    EXPECT_EQ(fake.display().ramp, identityRamp());
 }
 
 class WarmProgram : public ::testing::Test {
@@ -116,7 +140,8 @@ TEST_F(WarmProgram, TheCommandWarmsEveryDisplayAndStatusSaysIt) {
     EXPECT_NE(status->text.find("display \\\\.\\DISPLAY1 adjusted=yes brightness=0 red=0"), std::string::npos)
         << status->text;
     EXPECT_EQ(status->text.substr(status->text.find("schedule ")),
-              "schedule enabled=no period=day next=none\ncolour-temperature kelvin=4500\n");
+              "schedule enabled=no period=day next=none\ncolour-temperature kelvin=4500\n"
+              "pause active=no reason=none program=none displays=none until=none\n");
 
     fake.display(1).refusesAll = true;
     EXPECT_EQ(hand({CommandKind::temperature, {3000, 0, 0}}),

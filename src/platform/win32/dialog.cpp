@@ -300,6 +300,17 @@ void setDialogSliderPosition(DialogControl slider, int position) {
         static_cast<int>(SendMessageW(window, TBM_GETPOS, 0, 0));
 }
 
+void setDialogSliderThumbShown(DialogControl slider, bool shown) {
+    HWND window = windowOf(slider);
+    if (!window) return;
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    const LONG_PTR wanted = shown ? style & ~static_cast<LONG_PTR>(TBS_NOTHUMB) : style | TBS_NOTHUMB;
+    if (wanted == style) return;
+    // The trackbar takes a new style from WM_STYLECHANGED and lays itself out again.
+    SetWindowLongPtrW(window, GWL_STYLE, wanted);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
 void setDialogChoices(DialogControl list, const std::vector<std::string>& entries) {
     HWND window = windowOf(list);
     if (!window) return;

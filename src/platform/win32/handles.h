@@ -36,11 +36,13 @@ inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void destroyIcon(HICON icon) { DestroyIcon(icon); }
 inline void destroyMenu(HMENU menu) { DestroyMenu(menu); }
 inline void closeRegistryKey(HKEY key) { RegCloseKey(key); }
+inline void closeKernelHandle(HANDLE handle) { CloseHandle(handle); }
 
 using OwnedFont = Owned<HFONT, deleteGdiObject>;
 using OwnedIcon = Owned<HICON, destroyIcon>;
 using OwnedMenu = Owned<HMENU, destroyMenu>;
 using OwnedKey = Owned<HKEY, closeRegistryKey>;
+using OwnedHandle = Owned<HANDLE, closeKernelHandle>;  // one that is null when there is none (not INVALID_HANDLE_VALUE)
 
 // A COM interface pointer released when it goes.
 template <typename Interface>

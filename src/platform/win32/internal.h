@@ -48,6 +48,10 @@ void removeTrayIconOf(HWND window);
 // The message a restarted shell sends to every top-level window.
 UINT taskbarCreatedMessage();
 
+// One of this process's windows came to the front (WM_ACTIVATEAPP): the
+// window events that follow the foreground skip this process.
+void reportOwnWindowInFront();
+
 // A command record handed to the main window (WM_COPYDATA); TRUE once the
 // program took it, FALSE when it was not ours or the program was busy.
 LRESULT receiveCommandRecord(WPARAM wParam, LPARAM lParam);

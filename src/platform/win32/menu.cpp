@@ -81,6 +81,15 @@ void addSystemMenuItems(std::span<const SystemMenuItemLayout> items) {
     InsertMenuW(menu, static_cast<UINT>(position), MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
 }
 
+void setSystemMenuItemText(SystemMenuItem item, const std::string& text) {
+    HMENU menu = mainWindow ? GetSystemMenu(mainWindow, FALSE) : nullptr;
+    for (std::size_t i = 0; menu && i < systemMenuItems.size(); ++i) {
+        if (systemMenuItems[i].item != item) continue;
+        const UINT id = firstSystemMenuId + systemMenuIdStep * static_cast<UINT>(i);
+        ModifyMenuW(menu, id, MF_BYCOMMAND | MF_STRING, id, widen(text).c_str());
+    }
+}
+
 bool handleSystemMenuCommand(WPARAM wParam) {
     const UINT id = static_cast<UINT>(wParam) & 0xFFF0;
     for (std::size_t i = 0; i < systemMenuItems.size(); ++i) {

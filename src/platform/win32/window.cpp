@@ -126,6 +126,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SIZE:
         report(mainWindowSource, Event::placementChanged);
         return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam) reportOwnWindowInFront();
+        break;
     case WM_ACTIVATE:
         // Give the focus back to the control that had it, as a dialog does.
         if (LOWORD(wParam) == WA_INACTIVE) {

@@ -8,6 +8,9 @@
 //    SetDeviceGammaRamp from here;
 //  - the idle cost: timers and display reads per minute, at neutral and with
 //    the Night preset applied, counted inside each program by bench_hook.dll;
+//    with --pause-full-screen the program runs with [Pause] Full screen=Yes,
+//    and with nothing in full screen the foreground changing to windows that
+//    are not is counted too;
 //  - with the simulated dxva2.dll in the prefix (scripts/bench puts it there):
 //    the settings dialog's 背光 slider dragged across its range against a
 //    monitor that takes 300 ms a call, the longest time the window does not
@@ -16,6 +19,7 @@
 // fails on none of them.
 //
 //   bench_driver PROGRAM BARE_WINDOW BARE_CONTROLS HOOK_DLL [--runs N] [--events N] [--idle SECONDS]
+//                [--pause-full-screen]
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -403,6 +407,38 @@ BacklightDrag dragBacklightSlider(const std::wstring& programExe, int latency) {
     return drag;
 }
 
+// Windows of the bench's own, not full screen, brought to the front in turn
+// and announced as Windows announces it (Wine raises no such event itself):
+// what the program does about a foreground that pauses nothing.
+struct Counts {
+    LONG timers = 0, reads = 0, writes = 0;
+};
+
+Counts foregroundChanges(IdleCounters& counters, const Program& program, int changes) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"BenchForegroundWindow";
+    RegisterClassW(&windowClass);
+    HWND windows[2];
+    for (int i = 0; i < 2; ++i)
+        windows[i] = CreateWindowW(L"BenchForegroundWindow", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   100 + 300 * i, 100, 280, 200, nullptr, nullptr, windowClass.hInstance, nullptr);
+    counters.reset();
+    for (int change = 0; change < changes; ++change) {
+        HWND window = windows[change % 2];
+        SetForegroundWindow(window);
+        NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, window, OBJID_WINDOW, CHILDID_SELF);
+        DWORD_PTR answer = 0;  // handled by then: the event came before this message
+        SendMessageTimeoutW(program.window(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+        Sleep(50);
+    }
+    Counts seen;
+    if (const BenchSlot* slot = counters.slotOf(program.processId())) seen = {slot->timers, slot->rampReads, slot->rampWrites};
+    for (HWND window : windows) DestroyWindow(window);
+    return seen;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -414,15 +450,26 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring programExe = argv[1], bareWindowExe = argv[2], bareControlsExe = argv[3], hookDll = argv[4];
     int runs = 5, events = 200, idleSeconds = 60;
-    for (int i = 5; i + 1 < argc; i += 2) {
+    bool pauseFullScreen = false;
+    for (int i = 5; i < argc; ++i) {
         const std::wstring option = argv[i];
-        const int value = std::max(1, _wtoi(argv[i + 1]));
+        if (option == L"--pause-full-screen") {
+            pauseFullScreen = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        const int value = std::max(1, _wtoi(argv[++i]));
         if (option == L"--runs") runs = value;
         if (option == L"--events") events = value;
         if (option == L"--idle") idleSeconds = value;
     }
-    std::printf("medians of %d runs; %d brightness events a run; %d s idle at neutral and %d s adjusted\n\n", runs,
-                events, idleSeconds, idleSeconds);
+    if (pauseFullScreen) {
+        // Beside the program, where it reads its settings.
+        const std::wstring settings = programExe.substr(0, programExe.find_last_of(L"\\/")) + L"\\Save.ini";
+        WritePrivateProfileStringW(L"Pause", L"Full screen", L"Yes", settings.c_str());
+    }
+    std::printf("medians of %d runs; %d brightness events a run; %d s idle at neutral and %d s adjusted%s\n\n", runs,
+                events, idleSeconds, idleSeconds, pauseFullScreen ? "; the program with [Pause] Full screen=Yes" : "");
     std::fflush(stdout);
 
     // Start-up to idle and peak working set, the three programs in turn.
@@ -492,6 +539,8 @@ int wmain(int argc, wchar_t** argv) {
     IdleFigures neutral[3], adjusted[3];
     bool nightApplied = false;
     std::string counterCheck;
+    constexpr int changesInFront = 20;
+    Counts inFront;
     {
         IdleCounters counters(hookDll);
         Program bareWindow(bareWindowExe), bareControls(bareControlsExe), program(programExe);
@@ -521,6 +570,7 @@ int wmain(int argc, wchar_t** argv) {
         counters.reset();
         Sleep(static_cast<DWORD>(idleSeconds) * 1000);
         for (int which = 0; which < 3; ++which) adjusted[which] = perMinute(counters.slotOf(all[which]->processId()), idleSeconds);
+        if (pauseFullScreen) inFront = foregroundChanges(counters, program, changesInFront);
     }
     const char* names[3] = {"bare window", "bare controls", "program"};
     std::printf("idle, per minute        %10s %14s %15s\n", "timers", "display reads", "display writes");
@@ -529,6 +579,12 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("  Night preset applied%s\n", nightApplied ? "" : " (NOT: the display did not change)");
     for (int which = 0; which < 3; ++which) printIdleRow(names[which], adjusted[which]);
     std::printf("  %s\n\n", counterCheck.c_str());
+    if (pauseFullScreen) {
+        std::printf("%d windows that are not full screen brought to the front in turn, the program in Night\n",
+                    changesInFront);
+        std::printf("    program: %ld timer messages, %ld display reads, %ld display writes\n\n",
+                    inFront.timers, inFront.reads, inFront.writes);
+    }
 
     BacklightDrag drag;
     if (simulatedDxva2Installed()) {

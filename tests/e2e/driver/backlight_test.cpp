@@ -8,9 +8,15 @@
 // backlight takes both monitors through the fade's steps and Alt+F9 puts them
 // back, a monitor that hangs holds neither the window nor --restore's close;
 // with Wine's own dxva2 the same night changes nothing but the ramp, and the
-// settings dialog's 背光 row is greyed with its reason; --backlight, --status
-// and that row set and show each monitor's level and mark a silent one.
+// settings dialog's 背光 row is greyed with its reason and no level shown;
+// --backlight, --status and that row set and show each monitor's level and
+// mark a silent one only once its tries have failed for 5 s; a monitor that
+// drops every second message keeps its level and stays available; --restore
+// to the running program names a monitor that did not come back while the
+// window keeps answering.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -42,6 +48,7 @@ struct SimulatedMonitor {
     int latency = 0;
     bool answers = true;
     bool ignoresSets = false;
+    int dropsEvery = 0;
 };
 
 void writeMonitor(int number, const SimulatedMonitor& monitor) {
@@ -54,6 +61,8 @@ void writeMonitor(int number, const SimulatedMonitor& monitor) {
     put(L"Latency", monitor.latency);
     put(L"Answers", monitor.answers ? 1 : 0);
     put(L"IgnoresSets", monitor.ignoresSets ? 1 : 0);
+    put(L"DropsEvery", monitor.dropsEvery);
+    put(L"Messages", 0);
 }
 
 // The monitors as given, and a fresh log.
@@ -479,11 +488,13 @@ bool escapeSettingsDialog(HWND window) {
     return shownOwnedWindow(window, settingsDialogClassName) == nullptr;
 }
 
-// The 背光 row: enabled or greyed, the slider, its value, the reason.
+// The 背光 row: enabled or greyed, the slider's position (— with no thumb), its value, the reason.
 std::wstring backlightRow(HWND dialog) {
     const HWND slider = dialogItem(dialog, DialogControl::backlightSlider);
-    return std::wstring(IsWindowEnabled(slider) ? L"enabled " : L"greyed ") + std::to_wstring(sliderPosition(slider)) +
-           L" [" + windowText(dialogItem(dialog, DialogControl::backlightValue)) + L"] " +
+    const bool thumb = (GetWindowLongPtrW(slider, GWL_STYLE) & TBS_NOTHUMB) == 0;
+    return std::wstring(IsWindowEnabled(slider) ? L"enabled " : L"greyed ") +
+           (thumb ? std::to_wstring(sliderPosition(slider)) : L"—") + L" [" +
+           windowText(dialogItem(dialog, DialogControl::backlightValue)) + L"] " +
            windowText(dialogItem(dialog, DialogControl::backlightReason));
 }
 
@@ -546,7 +557,7 @@ TEST_F(BacklightProgramWithWinesDxva2, TheBacklightSliderIsGreyedWithItsReasonAn
 
     const HWND dialog = openSettingsDialog(window);
     ASSERT_NE(dialog, nullptr) << "the settings dialog";
-    EXPECT_EQ(backlightRow(dialog), L"greyed 0 [] 此显示器不支持 DDC/CI，或在其菜单中关闭了");
+    EXPECT_EQ(backlightRow(dialog), L"greyed — [—] 此显示器不支持 DDC/CI，或在其菜单中关闭了") << "no level that reads as 0 %";
     takeScreenshot("settings_dialog_backlight_plain_wine");
     EXPECT_TRUE(escapeSettingsDialog(window));
     EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "the simulated monitors were never reached";
@@ -632,23 +643,30 @@ TEST_F(BacklightProgramControls, TheCommandAndTheSliderSetEachDisplaysMonitorAnd
 TEST_F(BacklightProgramControls, ASilentMonitorIsMarkedWhileTheWindowKeepsAnsweringASlowOne) {
     simulate({40, 100, 300}, {60, 100, 300, false});
     startApp();
-    // Two tries of 300 ms each for the silent one; the window answers all along.
-    const ULONGLONG end = GetTickCount64() + 2000;
-    while (GetTickCount64() < end) {
+    // The silent one is asked again, each try 300 ms and 50 ms after the last,
+    // until its tries have failed for 5 s; the window answers all along.
+    const auto failingFor = [&] {
+        const std::vector<LoggedCall> calls = luminanceCalls(app.processId(), 2);
+        return calls.size() < 2 ? 0ULL : calls.back().tick - calls.front().tick;
+    };
+    const ULONGLONG end = GetTickCount64() + 15000;
+    while (failingFor() < 5000 && GetTickCount64() < end) {
         EXPECT_TRUE(answersAtOnce(window)) << "the window did not answer within 500 ms";
         pumpFor(100);
     }
+    EXPECT_GT(luminanceCalls(app.processId(), 2).size() / 2, 5u) << "asked again, not given up after two tries";
     EXPECT_EQ(status(1), "number=1 correction=0 left-alone=no backlight=40");
     EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=none");
     const CommandRun run = command(L"--backlight 2 50");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output, "显示器 2（\\\\.\\DISPLAY2）的背光无法调节：它没有应答（显示器变化后会再试）\r\n");
+    EXPECT_EQ(run.output, "显示器 2（\\\\.\\DISPLAY2）的背光无法调节：它没有应答（请在显示器自己的菜单中打开 DDC/CI，"
+                          "或改用能传递 DDC/CI 的线缆、扩展坞；显示器变化后会再试）\r\n");
 
     openDialog();
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
-    EXPECT_EQ(row(), L"greyed 0 [] 此显示器没有应答");
+    EXPECT_EQ(row(), L"greyed — [—] 此显示器没有应答：请在它自己的菜单中打开 DDC/CI，或改用能传递 DDC/CI 的线缆、扩展坞");
     takeScreenshot("settings_dialog_backlight_silent");
 
     // The slow monitor's slider swept by keyboard across its range: the
@@ -671,6 +689,68 @@ TEST_F(BacklightProgramControls, ASilentMonitorIsMarkedWhileTheWindowKeepsAnswer
     pumpFor(500);
     closeApp();
     EXPECT_EQ(simulatedLevel(1), 100);
+}
+
+// DDC/CI links drop messages, some often: a monitor that drops every second
+// one still takes each level asked and stays available.
+TEST_F(BacklightProgramControls, AMonitorThatDropsEverySecondMessageKeepsItsLevelAndStaysAvailable) {
+    simulate({70, 100, 0, true, false, 2}, {60, 100, 0});
+    startApp();
+    ASSERT_TRUE(statusBecomes(1, "number=1 correction=0 left-alone=no backlight=70"));
+
+    for (const int level : {30, 55}) {
+        const CommandRun run = command(L"--backlight 1 " + std::to_wstring(level));
+        EXPECT_EQ(run.exitCode, 0u) << run.output;
+        EXPECT_EQ(run.output, "显示器 1（\\\\.\\DISPLAY1）的背光正在设为 " + std::to_string(level) + "%\r\n");
+        EXPECT_TRUE(levelBecomes(1, level)) << simulatedLevel(1);
+        EXPECT_TRUE(statusBecomes(1, "number=1 correction=0 left-alone=no backlight=" + std::to_string(level)))
+            << "still available, at the level it took";
+        EXPECT_TRUE(answersAtOnce(window));
+    }
+    int failed = 0;
+    for (const LoggedCall& call : luminanceCalls(app.processId(), 1))
+        failed += !call.begins && call.rest.find("failed") != std::string::npos;
+    EXPECT_GE(failed, 3) << "the link did drop messages on the way";
+    EXPECT_NE(readSettingsFile(app).find(" 0=70\r\n"), std::string::npos) << "its own level, from before the first change";
+
+    openDialog();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(row(), L"enabled 55 [55%] ");
+    cancelDialog();
+    closeApp();
+}
+
+// --restore to the running program answers once the monitors are back or have
+// had their 3 s, naming the one that is not; meanwhile the window answers.
+TEST_F(BacklightProgramControls, RestoreNamesAMonitorThatDidNotComeBackWhileTheWindowKeepsAnswering) {
+    simulate({70, 100, 0}, {60, 100, 0});
+    startApp();
+    ASSERT_TRUE(statusBecomes(2, "number=2 correction=0 left-alone=no backlight=60"));
+    EXPECT_EQ(command(L"--backlight 1 30").exitCode, 0u);
+    EXPECT_EQ(command(L"--backlight 2 30").exitCode, 0u);
+    ASSERT_TRUE(levelBecomes(1, 30));
+    ASSERT_TRUE(levelBecomes(2, 30));
+    ASSERT_TRUE(statusBecomes(2, "number=2 correction=0 left-alone=no backlight=30"));
+    writeMonitor(2, {30, 100, 600000});  // from now on every call to it hangs
+
+    const ULONGLONG before = GetTickCount64();
+    CommandProcess restore(app.exePath(), L"--restore");
+    // The answer waits up to 3 s for the monitors; the window keeps answering.
+    while (restore.running() && GetTickCount64() - before < 2500) {
+        EXPECT_TRUE(answersAtOnce(window)) << "the window did not answer within 500 ms";
+        pumpFor(100);
+    }
+    std::string output;
+    EXPECT_TRUE(restore.readOutput(output));
+    EXPECT_EQ(restore.waitForExit(), 1u) << output;
+    EXPECT_LT(GetTickCount64() - before, 15000u);
+    EXPECT_NE(output.find("\\\\.\\DISPLAY2：没有应答，背光亮度留待下次恢复\r\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("DISPLAY1："), std::string::npos) << "the one that came back is not named:\n" << output;
+    EXPECT_EQ(simulatedLevel(1), 70);
+    EXPECT_EQ(app.waitForExit(15000), 0u) << "the program ends while the call still hangs";
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+    const std::string stored = readSettingsFile(app);
+    EXPECT_NE(stored.find(" 0=60\r\n"), std::string::npos) << "kept for the next --restore:\n" << stored;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "command_process.h"
-#include "engine/colour_temperature.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
 #include "screenshots.h"
@@ -78,7 +77,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"
-              "colour-temperature kelvin=6500\r\n");
+              "colour-temperature kelvin=6500\r\n"
+              "pause active=no reason=none program=none displays=none until=none\r\n");
 
     // Wine refuses every ramp that lifts the black level, as red +10 does, and
     // keeps the one it had: the program says so and fails.
@@ -99,7 +99,8 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
               "options saved-colour=0,0,0 auto-start=no auto-load=no\r\n"
               "extra-dimming level=0\r\n"
               "schedule enabled=no period=day next=none\r\n"
-              "colour-temperature kelvin=6500\r\n");
+              "colour-temperature kelvin=6500\r\n"
+              "pause active=no reason=none program=none displays=none until=none\r\n");
 
     run = command(L"--show");
     EXPECT_EQ(run.exitCode, 0u);
@@ -158,25 +159,35 @@ TEST_F(CommandLine, CommandsAreCarriedOutWhileAMenuIsOpen) {
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the ramp it found is back";
 }
 
+// Each row of a ramp times its factor, truncated.
+Ramp timesFactors(const Ramp& ramp, double red, double green, double blue) {
+    const double factors[3] = {red, green, blue};
+    Ramp result{};
+    for (int i = 0; i < 768; ++i) result[i] = static_cast<std::uint16_t>(ramp[i] * factors[i / 256]);
+    return result;
+}
+
 // Wine takes a warmed ramp (its check looks at a row's black level and shape,
 // which a factor keeps); Alt+F9 is Normal, which warms nothing.
 TEST_F(CommandLine, TemperatureWarmsTheScreenAndAltF9TakesItBack) {
     startApp();
     ASSERT_FALSE(HasFatalFailure());
-    CommandRun run = command(L"--temperature 4500");
+    CommandRun run = command(L"--temperature 3400");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "色温已设为 4500 K\r\n");
-    const Ramp warm = warmedRamp(captured, factorsForColourTemperature(4500));
-    EXPECT_LE(rampDistance(readDisplayRamp(), warm), displayTolerance) << "every channel times its 4500 K factor";
-    EXPECT_GT(rampDistance(warm, captured), 20 * displayTolerance);
+    EXPECT_EQ(run.output, "色温已设为 3400 K\r\n");
+    // The blackbody's white point at 3400 K in signal terms, to three places:
+    // within one 8-bit step, and the 33 the places leave out at the top.
+    const Ramp warm = timesFactors(captured, 1.0, 0.784, 0.522);
+    const Ramp shown = readDisplayRamp();
+    EXPECT_LE(rampDistance(shown, warm), displayTolerance + 33) << "the captured ramp times (1, 0.784, 0.522)";
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 100) << "the sliders stay";
     run = command(L"--status");
     EXPECT_NE(run.output.find("adjusted=yes brightness=0 red=0 green=0 blue=0"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("\r\ncolour-temperature kelvin=4500\r\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\r\ncolour-temperature kelvin=3400\r\n"), std::string::npos) << run.output;
 
     run = command(L"--temperature 1899");
     EXPECT_EQ(run.exitCode, 2u);
-    EXPECT_LE(rampDistance(readDisplayRamp(), warm), displayTolerance) << "bad usage changes nothing";
+    EXPECT_LE(rampDistance(readDisplayRamp(), shown), displayTolerance) << "bad usage changes nothing";
 
     SetForegroundWindow(window);
     pumpFor(200);

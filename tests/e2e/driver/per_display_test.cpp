@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
-#include "ramp_write_log.h"
+#include "ramp_writes.h"
 #include "screenshots.h"
 #include "user_input.h"
 #include "window_reading.h"
@@ -34,65 +33,6 @@ std::string displayLine(const std::string& status, int number) {
     const std::size_t end = std::min(status.find("\r\n", at), status.find(" backlight=", at));
     return status.substr(start, end - start);
 }
-
-// The program's ramp writes from the hooked DLL, in their order.
-class RampWrites {
-public:
-    RampWrites() {
-        mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(RampWriteLog),
-                                      rampWriteLogName);
-        if (mapping_) log_ = static_cast<RampWriteLog*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
-        wchar_t path[MAX_PATH];
-        const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring folder(path, length);
-        folder.resize(folder.find_last_of(L'\\') + 1);
-        dll_ = LoadLibraryW((folder + L"ramp_write_log.dll").c_str());
-    }
-    ~RampWrites() {
-        if (hook_) UnhookWindowsHookEx(hook_);
-        if (log_) UnmapViewOfFile(log_);
-        if (mapping_) CloseHandle(mapping_);
-        if (dll_) FreeLibrary(dll_);
-    }
-
-    // Hooks the thread of this window; true once the program's import is patched.
-    bool hookInto(HWND window) {
-        if (!log_ || !dll_) return false;
-        const auto procedure =
-            reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll_, "rampWriteLogHook")));
-        hook_ = procedure ? SetWindowsHookExW(WH_GETMESSAGE, procedure, dll_, GetWindowThreadProcessId(window, nullptr))
-                          : nullptr;
-        const DWORD end = GetTickCount() + 5000;
-        while (hook_ && !log_->installed && static_cast<LONG>(end - GetTickCount()) > 0) {
-            PostMessageW(window, WM_NULL, 0, 0);
-            pumpFor(50);
-        }
-        return hook_ && log_->installed;
-    }
-
-    void forget() { InterlockedExchange(&log_->count, 0); }
-
-    struct Write {
-        ULONG64 dc;
-        Ramp ramp;
-    };
-    std::vector<Write> taken() const {
-        std::vector<Write> writes;
-        const LONG count = std::min<LONG>(log_->count, RampWriteLog::capacity);
-        for (LONG i = 0; i < count; ++i) {
-            Write write{log_->writes[i].dc, {}};
-            std::memcpy(write.ramp.data(), log_->writes[i].ramp, sizeof log_->writes[i].ramp);
-            writes.push_back(write);
-        }
-        return writes;
-    }
-
-private:
-    HANDLE mapping_ = nullptr;
-    RampWriteLog* log_ = nullptr;
-    HMODULE dll_ = nullptr;
-    HHOOK hook_ = nullptr;
-};
 
 class PerDisplay : public ProgramTest {
 protected:
@@ -161,6 +101,28 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
     EXPECT_NE(stored.find("[Displays left alone]"), std::string::npos) << stored;
     EXPECT_NE(stored.find("=Yes"), std::string::npos) << stored;
     closeApp();  // also checks the X ramp is back at what was captured
+}
+
+// A correction stored by an earlier run shows from the start, at Normal, with
+// nothing else asked: the second display's context writes the one X ramp.
+TEST_F(PerDisplay, AStoredCorrectionIsWrittenAtStart) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(command(L"--correction 2 -10").exitCode, 0u);
+    closeApp();
+
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string shown = status();
+    EXPECT_EQ(displayLine(shown, 1), "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 "
+                                     "ramp=read number=1 correction=0 left-alone=no")
+        << shown;
+    EXPECT_EQ(displayLine(shown, 2), "display \\\\.\\DISPLAY2 adjusted=yes brightness=0 red=0 green=0 blue=0 "
+                                     "ramp=read number=2 correction=-10 left-alone=no")
+        << shown;
+    EXPECT_LE(rampDistance(readDisplayRamp(), expectedRamp(captured, -10, -10, -10)), displayTolerance)
+        << "written at start, before any adjustment";
+    closeApp();
 }
 
 TEST_F(PerDisplay, EachDisplaysContextGetsItsOwnRampAndOneLeftAloneIsNeverWritten) {
@@ -236,15 +198,16 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     EXPECT_NE(displayLine(status(), 2).find(" correction=0 left-alone=no"), std::string::npos) << "put back";
     EXPECT_EQ(readSettingsFile(app).find("[Display"), std::string::npos) << "nothing stored";
 
-    // Tab from the list walks the group, then the extra dimming below it, the brightness steps' box and the buttons.
+    // Tab from the list walks the group, then the brightness steps' box, the 暂停 group and the buttons.
     openDialog();
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
     // The 背光 slider too: the prefix's simulated monitors answer.
     const DialogControl tabOrder[] = {DialogControl::correctionSlider, DialogControl::leftAloneBox,
-                                      DialogControl::backlightSlider, DialogControl::dimmingSlider,
-                                      DialogControl::brightnessStepsBox, DialogControl::okButton};
+                                      DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
+                                      DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox,
+                                      DialogControl::okButton};
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);
         EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);

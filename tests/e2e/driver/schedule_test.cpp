@@ -159,13 +159,14 @@ TEST_F(Schedule, ByDayTheUsersStoredLevelSurvivesScheduleOnAndARestart) {
 
 TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOpen) {
     startApp();
-    // Alt+Space opens the system menu; the item above the close item is 设置….
+    // Alt+Space opens the system menu; above the close item are 设置… and 暂停一小时.
     // Wine puts its own "About Wine" last, below the close item.
     pressKeys({VK_MENU, VK_SPACE});
     ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
     pressKey(VK_UP);  // round to the last item, About Wine
     pressKey(VK_UP);  // the close item
-    pressKey(VK_UP);  // over the separator to 设置…
+    pressKey(VK_UP);  // over the separator to 暂停一小时
+    pressKey(VK_UP);  // 设置…
     takeScreenshot("settings_system_menu");
     pressKey(VK_RETURN);
     HWND dialog = waitForSettingsDialog(window, true);
@@ -252,6 +253,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
         {L'B', DialogControl::backlightSlider},
+        {L'P', DialogControl::pauseFullScreenBox},  {L'W', DialogControl::pauseProgramsBox},
         {L'E', DialogControl::scheduleEnabledBox},  // last: the Tab walk below starts from it
     };
     for (const Mnemonic& mnemonic : mnemonics) {
@@ -261,6 +263,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::scheduleEnabledBox))) << "Alt+E ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::leftAloneBox))) << "Alt+A ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::brightnessStepsBox))) << "Alt+H ticks the box";
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::pauseFullScreenBox))) << "Alt+P ticks the box";
     takeScreenshot("settings_dialog_mnemonics");
 
     // The table holds every letter the dialog underlines.
@@ -277,12 +280,12 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     const DialogControl tabOrder[] = {
         DialogControl::nightStartsBox, DialogControl::normalReturnsBox, DialogControl::latitudeBox,
         DialogControl::longitudeBox,   DialogControl::fadeMinutesBox,   DialogControl::nightDimmingBox,
-        DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox,
+        DialogControl::nightTemperatureBox, DialogControl::nightBacklightBox, DialogControl::dimmingSlider,
         DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
         // the 背光 slider is there: the prefix's simulated monitors answer
-        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::dimmingSlider,
-        DialogControl::brightnessStepsBox, DialogControl::okButton,
+        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
+        DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox, DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {

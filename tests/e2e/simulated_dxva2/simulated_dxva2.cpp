@@ -1,6 +1,7 @@
 // dxva2.dll's Monitor Configuration API answering for two simulated monitors,
 // one on each display of the test prefix, from a state file every process
-// shares (simulated_monitors.h), and logging every call with its time.
+// shares (simulated_monitors.h), and logging every call with its time. A
+// monitor may be slow, silent, hanging, ignore sets or drop messages.
 #include <windows.h>
 
 #include <cstdio>
@@ -75,11 +76,22 @@ private:
     HANDLE mutex_;
 };
 
-void writeLevel(int monitor, int level) {
+void writeValue(int monitor, const wchar_t* key, int value) {
     wchar_t section[16], text[16];
     sectionOf(monitor, section);
-    wsprintfW(text, L"%d", level);
-    WritePrivateProfileStringW(section, L"Level", text, simulatedMonitorsFile);
+    wsprintfW(text, L"%d", value);
+    WritePrivateProfileStringW(section, key, text, simulatedMonitorsFile);
+}
+
+// Counts the message; whether the link drops it.
+bool dropped(int monitor) {
+    StateLock lock;
+    wchar_t section[16];
+    sectionOf(monitor, section);
+    const int every = static_cast<int>(GetPrivateProfileIntW(section, L"DropsEvery", 0, simulatedMonitorsFile));
+    const int count = static_cast<int>(GetPrivateProfileIntW(section, L"Messages", 0, simulatedMonitorsFile)) + 1;
+    writeValue(monitor, L"Messages", count);
+    return every > 0 && count % every == 0;
 }
 
 // One line, appended whole.
@@ -150,7 +162,7 @@ BOOL WINAPI GetVCPFeatureAndVCPFeatureReply(HANDLE physical, BYTE code, LPDWORD 
     if (!monitor) return fail(function, monitor, ERROR_INVALID_HANDLE);
     Sleep(static_cast<DWORD>(stateOf(monitor).latency));
     const MonitorState state = stateOf(monitor);  // as it is when the answer comes
-    if (!state.answers) return fail(function, monitor, simulatedNoAnswerError);
+    if (!state.answers || dropped(monitor)) return fail(function, monitor, simulatedNoAnswerError);
     if (code != luminanceCode) return fail(function, monitor, vcpNotSupported);
     if (type) *type = setParameter;
     if (current) *current = static_cast<DWORD>(state.level);
@@ -169,12 +181,13 @@ BOOL WINAPI SetVCPFeature(HANDLE physical, BYTE code, DWORD value) {
     logLine("begin", function, monitor, asked);
     if (!monitor) return fail(function, monitor, ERROR_INVALID_HANDLE);
     Sleep(static_cast<DWORD>(stateOf(monitor).latency));
+    if (dropped(monitor)) return fail(function, monitor, simulatedNoAnswerError);
     {
         StateLock lock;
         const MonitorState state = stateOf(monitor);
         if (!state.answers) return fail(function, monitor, simulatedNoAnswerError);
         if (code != luminanceCode) return fail(function, monitor, vcpNotSupported);
-        if (!state.ignoresSets) writeLevel(monitor, static_cast<int>(value));
+        if (!state.ignoresSets) writeValue(monitor, L"Level", static_cast<int>(value));
     }
     logLine("end", function, monitor, "ok");
     return TRUE;

@@ -11,6 +11,9 @@
 //   Latency=0       milliseconds each Get and Set takes (a large one: it hangs)
 //   Answers=1       0: every Get and Set fails, after its latency, as an I2C error
 //   IgnoresSets=0   1: a Set succeeds and the level stays
+//   DropsEvery=0    N: every Nth Get or Set to it fails, after its latency, as
+//                   an I2C error (a flaky link); 2 drops every second message
+//   Messages=0      the Gets and Sets it has had, counted for DropsEvery
 // (the values shown are what a missing key means).
 //
 // calls.log gets a line when each call begins and one when it ends:
