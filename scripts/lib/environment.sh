@@ -7,7 +7,7 @@
 
 PACKAGES=(
   cmake ninja-build g++ libgtest-dev libbenchmark-dev
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  g++-mingw-w64-x86-64-win32 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine
   xserver-xorg-core xserver-xorg-video-dummy x11-utils x11-xserver-utils imagemagick fonts-wqy-zenhei
   python3 unzip git
