@@ -83,7 +83,11 @@ void onSessionChanged(DisplaySet& set, SessionChange change) {
     if (wasPaused) {
         for (Display& display : set.displays) {
             if (isWritten(set, display) && owed(display)) writeTarget(set, display);
+            // Paused meanwhile: it gets its own ramp now.
+            if (display.ownRampOwed && display.usable && display.present && !isLeftAlone(set, display))
+                showOwnRamp(set, display);
         }
+        keepOriginalsForCrash(set);
     }
     afterEvent(set);
 }

@@ -401,7 +401,8 @@ void restoreDisplays(DisplaySet& set) {
 void keepOriginalsForCrash(const DisplaySet& set) {
     std::vector<RampToRestore> ramps;
     for (const Display& display : set.displays) {
-        if (isWritten(set, display) && display.everAdjusted && display.context)
+        const bool shownByTheProgram = isWritten(set, display) || display.ownRampOwed;
+        if (shownByTheProgram && display.everAdjusted && display.context)
             ramps.push_back({display.context, display.original});
     }
     keepRampsForCrash(ramps);
@@ -496,6 +497,31 @@ bool isLeftAlone(const DisplaySet& set, const Display& display) {
 
 bool isWritten(const DisplaySet& set, const Display& display) {
     return display.usable && display.present && !isLeftAlone(set, display) && !display.paused;
+}
+
+void showOwnRamp(DisplaySet& set, Display& display) {
+    if (paused(set.keeper)) {
+        display.ownRampOwed = true;
+        return;
+    }
+    display.ownRampOwed = false;
+    GammaRamp now{};
+    if (readDisplay(display, now) && !sameOnDisplay(now, display.shown)) {
+        // Not the program's ramp any more: whoever put it there keeps it, also at close.
+        display.shown = now;
+        display.everAdjusted = false;
+        return;
+    }
+    if (sameOnDisplay(display.shown, display.original)) {
+        display.everAdjusted = false;
+        return;
+    }
+    const GammaRamp asked = display.target;
+    display.target = display.original;
+    const bool taken = writeTarget(set, display) == WriteOutcome::taken;
+    display.target = asked;
+    // It shows its own ramp: nothing of the program's is left there for a close or a crash to undo.
+    if (taken) display.everAdjusted = false;
 }
 
 std::vector<const Display*> numberedDisplays(const DisplaySet& set) {

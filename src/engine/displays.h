@@ -33,6 +33,9 @@ struct Display {
     // Paused (pause/): it shows its own ramp, or whatever a game put there,
     // and is not written until the pause ends; its target still follows.
     bool paused = false;
+    // Paused while nothing could be written (a locked session): its own ramp
+    // is still owed and comes when writing can (showOwnRamp).
+    bool ownRampOwed = false;
 };
 
 struct DisplaySet {
@@ -119,6 +122,10 @@ void keepOriginalsForCrash(const DisplaySet& set);
 bool isLeftAlone(const DisplaySet& set, const Display& display);
 // Present, read, not left alone and not paused: a display the program writes.
 bool isWritten(const DisplaySet& set, const Display& display);
+// A paused display gets its own ramp, written only while it still shows the
+// program's (whoever put another there keeps it, also at close and in a crash).
+// Nothing is written while the session is paused: it is owed until then.
+void showOwnRamp(DisplaySet& set, Display& display);
 
 // The displays connected now, in the order of their numbers 1..n (what
 // --status, the commands and the settings dialog call them): the order Windows

@@ -431,6 +431,35 @@ TEST_F(Pauses, TheTimedPauseCoversEveryDisplayWithItsOneTimerUntilItEnds) {
     EXPECT_EQ(hand({CommandKind::pause, {0, 0, 0}}), (CommandReply{exitDone, "没有定时的暂停\n"}));
 }
 
+TEST_F(Pauses, APauseBegunWhileTheSessionIsLockedShowsTheOwnRampsAtTheUnlock) {
+    start("Yes");
+    userClicks(nightButton);
+    raiseEvent(mainWindowSource, Event::sessionChanged, static_cast<int>(SessionChange::locked));
+    forgetWrites();
+
+    windowInFront(window(game, secondMonitor));
+    ASSERT_EQ(hand({CommandKind::pause, {30, 0, 0}})->exitCode, exitDone);
+    EXPECT_TRUE(fake.display(0).writes.empty()) << "nothing is written while locked";
+    EXPECT_TRUE(fake.display(1).writes.empty());
+
+    raiseEvent(mainWindowSource, Event::sessionChanged, static_cast<int>(SessionChange::unlocked));
+    EXPECT_EQ(fake.display(0).writes, std::vector<GammaRamp>{identity});
+    EXPECT_EQ(fake.display(1).writes, std::vector<GammaRamp>{secondOriginal});
+
+    // Ended before the unlock: the displays still show Night, which is what they owe.
+    SetUp();
+    start("No");
+    userClicks(nightButton);
+    raiseEvent(mainWindowSource, Event::sessionChanged, static_cast<int>(SessionChange::locked));
+    ASSERT_EQ(hand({CommandKind::pause, {30, 0, 0}})->exitCode, exitDone);
+    ASSERT_EQ(hand({CommandKind::pause, {0, 0, 0}})->exitCode, exitDone);
+    forgetWrites();
+    raiseEvent(mainWindowSource, Event::sessionChanged, static_cast<int>(SessionChange::unlocked));
+    EXPECT_TRUE(fake.display(0).writes.empty());
+    EXPECT_EQ(fake.display(0).ramp, nightOf(identity));
+    EXPECT_EQ(fake.display(1).ramp, nightOf(secondOriginal));
+}
+
 TEST_F(Pauses, AfterSleepTheTimedPauseEndsByTheWallClock) {
     start("No");
     userClicks(nightButton);
