@@ -91,6 +91,9 @@ inline constexpr int nightBacklightWholeWay = 1000;
 struct NightBacklight {
     int percent = 0;  // the night's level
     int share = 0;    // 0..nightBacklightWholeWay
+    // In the night's period: a monitor it has not taken is taken. On the way
+    // back to day one is left where it stands (set by hand in the night, say).
+    bool takesMonitors = true;
     friend bool operator==(const NightBacklight&, const NightBacklight&) = default;
 };
 

@@ -55,7 +55,8 @@ bool followNight(Backlights& backlights, const BacklightDisplay& display, Backli
         // Taken by an earlier run's night that could not give it back (closed or
         // killed at night): the level it showed then is its own, not this one.
         std::optional<int> dayLevel = keptDayLevel(display.key, monitor.index, monitor.maximum);
-        if (!dayLevel && night.share == 0) return false;  // the day asks nothing of a monitor the night never took
+        // The day asks nothing of a monitor the night never took.
+        if (!dayLevel && (night.share == 0 || !night.takesMonitors)) return false;
         if (!dayLevel) {
             // The level it shows now, not the one read at start or at the last
             // display change: the user may have set it by its buttons since.

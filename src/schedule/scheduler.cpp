@@ -115,7 +115,8 @@ void showLook(AdjustmentState& adjustment, DisplaySet& displays, const ScreenLoo
 // are slow, and the latest asked wins anyway. With no night level the day's
 // share is still said, so a monitor an earlier night took gets its own back.
 void showBacklights(const ScheduleState& schedule, Backlights& backlights, int share) {
-    const NightBacklight night{schedule.settings.nightBacklight.value_or(0), share};
+    const bool nightPeriod = !schedule.acted || schedule.acted->period == Period::night;
+    const NightBacklight night{schedule.settings.nightBacklight.value_or(0), share, nightPeriod};
     if (backlights.night == night) return;
     showNightBacklight(backlights, night);
 }

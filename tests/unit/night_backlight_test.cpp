@@ -271,11 +271,17 @@ TEST_F(BacklightProgram, ABacklightSetByHandDuringTheFadeHoldsThatMonitorUntilTh
         if (std::string(way.what) != "Cancel's ask") {
             EXPECT_EQ(held, 60) << way.what;
         }
+        const std::size_t setsBefore = setsTo(0).size();
         advanceClock(20 * minute);  // 22:25: the fade is over
         EXPECT_EQ(monitor(0).level, held) << way.what << ": no later step of the fade undoes it";
         EXPECT_EQ(monitor(1).level, 30) << way.what << ": the other monitor follows the night";
-        advanceClock(8 * hour);  // 06:25
+        advanceClock(7 * hour + 45 * minute);  // 06:10, halfway through the morning's fade
+        EXPECT_EQ(monitor(0).level, held) << way.what << ": the morning's fade does not take it";
+        EXPECT_GT(monitor(1).level, 30) << way.what;
+        EXPECT_LT(monitor(1).level, 80) << way.what;
+        advanceClock(15 * minute);  // 06:25
         EXPECT_EQ(monitor(0).level, held) << way.what << ": the morning gives back only what the night took";
+        EXPECT_EQ(setsTo(0).size(), setsBefore) << way.what << ": nothing sent to it all night and morning";
         EXPECT_EQ(monitor(1).level, 80) << way.what;
         advanceClock(16 * hour);  // 22:25, the next night
         EXPECT_EQ(monitor(0).level, 30) << way.what << ": the next period takes it again";
