@@ -442,7 +442,13 @@ TEST_F(BacklightProgramAtNight, BothMonitorsReachTheNightsLevelThroughItsStepsAn
 
     pressKeys({VK_MENU, VK_F9});
     EXPECT_TRUE(levelsBecome(80, 60, 5000)) << simulatedLevel(1) << " and " << simulatedLevel(2);
-    pumpFor(1000);  // the read-backs that clear the kept levels
+    // Until the read-backs have cleared the kept levels.
+    const auto keptLevelsLeft = [&] {
+        const std::string stored = readSettingsFile(app);
+        return stored.find("=80\r\n") != std::string::npos || stored.find("=60\r\n") != std::string::npos;
+    };
+    const ULONGLONG clearedBy = GetTickCount64() + 5000;
+    while (keptLevelsLeft() && GetTickCount64() < clearedBy) pumpFor(100);
     const std::string after = readSettingsFile(app);
     EXPECT_EQ(after.find("=80\r\n"), std::string::npos) << "nothing left to put back:\n" << after;
     EXPECT_EQ(after.find("=60\r\n"), std::string::npos) << after;
@@ -553,14 +559,16 @@ TEST_F(BacklightProgramWithWinesDxva2, ANightWithABacklightLevelChangesNothingBu
     EXPECT_TRUE(IsWindowEnabled(window)) << "no message box";
 
     pressKeys({VK_MENU, VK_F9});
-    pumpFor(1000);
-    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
+    EXPECT_TRUE(waitForRamp(captured));
     closeApp();
 }
 
 TEST_F(BacklightProgramWithWinesDxva2, TheBacklightSliderIsGreyedWithItsReasonAndStatusSaysNone) {
     startApp();
-    pumpFor(1000);
+    // Until the search for backlights has ended.
+    const ULONGLONG searchedBy = GetTickCount64() + 10000;
+    while (statusEnd(app, 1) != "number=1 correction=0 left-alone=no backlight=none" && GetTickCount64() < searchedBy)
+        pumpFor(100);
     EXPECT_EQ(statusEnd(app, 1), "number=1 correction=0 left-alone=no backlight=none");
     EXPECT_EQ(statusEnd(app, 2), "number=2 correction=0 left-alone=no backlight=none");
     const CommandRun run = runCommand(app.exePath(), L"--backlight 1 50");

@@ -192,8 +192,7 @@ TEST_F(CommandLine, TemperatureWarmsTheScreenAndAltF9TakesItBack) {
     SetForegroundWindow(window);
     pumpFor(200);
     pressKeys({VK_MENU, VK_F9});
-    pumpFor(500);
-    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "Alt+F9: the captured ramp";
+    EXPECT_TRUE(waitForRamp(captured)) << "Alt+F9: the captured ramp";
     run = command(L"--status");
     EXPECT_NE(run.output.find("adjusted=no"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("\r\ncolour-temperature kelvin=6500\r\n"), std::string::npos) << run.output;

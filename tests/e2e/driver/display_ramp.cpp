@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app_process.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,4 +50,10 @@ Ramp expectedRamp(const Ramp& captured, int red, int green, int blue) {
     const int offsets[3] = {red, green, blue};
     for (int i = 0; i < 768; ++i) ramp[i] = static_cast<std::uint16_t>(expectedEntry(captured[i], offsets[i / 256]));
     return ramp;
+}
+
+bool waitForRamp(const Ramp& wanted, unsigned long milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (rampDistance(readDisplayRamp(), wanted) > displayTolerance && GetTickCount64() < end) pumpFor(50);
+    return rampDistance(readDisplayRamp(), wanted) <= displayTolerance;
 }

@@ -14,6 +14,9 @@ Ramp gammaCurve(double gamma);
 int rampDistance(const Ramp& a, const Ramp& b);
 // One 8-bit step: what the X server may lose of an entry.
 constexpr int displayTolerance = 257;
+// Until the display shows this ramp within a step, handling this thread's
+// messages meanwhile, at most this long; whether it does.
+bool waitForRamp(const Ramp& wanted, unsigned long milliseconds = 5000);
 
 // The entry rule, written out in integers: floor when darkening, ceil when lifting.
 int expectedEntry(int captured, int offset);

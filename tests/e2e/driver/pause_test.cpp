@@ -74,13 +74,6 @@ private:
     HWND window_ = nullptr;
 };
 
-bool waitForRamp(const Ramp& wanted, DWORD milliseconds = 5000) {
-    const DWORD end = GetTickCount() + milliseconds;
-    while (rampDistance(readDisplayRamp(), wanted) > displayTolerance && static_cast<LONG>(end - GetTickCount()) > 0)
-        pumpFor(50);
-    return rampDistance(readDisplayRamp(), wanted) <= displayTolerance;
-}
-
 class Pause : public ProgramTest {
 protected:
     CommandRun command(const std::wstring& arguments) { return runCommand(app.exePath(), arguments); }
@@ -207,7 +200,9 @@ TEST_F(Pause, TheDialogsGroupStoresFullScreenAndTheProgramsByKeyboard) {
     EXPECT_TRUE(hasFocus(programs));
     SendMessageW(programs, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"vlc.exe;C:\\Games\\game.exe"));
     pressKey(VK_RETURN);
-    pumpFor(300);
+    // Until Return has been handled: the fault is said.
+    const ULONGLONG saidBy = GetTickCount64() + 5000;
+    while (windowText(dialogItem(dialog, DialogControl::faultText)).empty() && GetTickCount64() < saidBy) pumpFor(50);
     EXPECT_EQ(waitForSettingsDialog(window, true, 0), dialog) << "a path keeps it open";
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::faultText)),
               L"这些程序在前台时暂停：“C:\\Games\\game.exe”是路径，只写文件名，如 vlc.exe");
