@@ -227,6 +227,34 @@ stop_xorg() {
   stop_pid_file "$1/xorg.pid"
 }
 
+# screen_size STATE WIDTHxHEIGHT TASKBAR, or screen_size STATE off: the first
+# output at that size, with the work area a taskbar of that height along the
+# bottom leaves (_NET_WORKAREA, which Wine takes from the window manager it
+# expects); off: back to 1024 x 768 and no work area of its own. Wine sees it
+# from the next start of its server.
+screen_size() {
+  local state=$1 size=$2 taskbar=${3:-0}
+  local display width height timing
+  display=$(cat "$state/display")
+  if [ "$size" = off ]; then
+    DISPLAY=$display xrandr --output DUMMY0 --mode 1024x768
+    DISPLAY=$display xprop -root -remove _NET_WORKAREA
+  else
+    width=${size%x*}
+    height=${size#*x}
+    # Any sane 60 Hz timing: the dummy driver shows nothing.
+    timing=$(awk -v w="$width" -v h="$height" 'BEGIN {
+      printf "%.2f %d %d %d %d %d %d %d %d", (w + 160) * (h + 30) * 60 / 1e6,
+             w, w + 48, w + 80, w + 160, h, h + 3, h + 8, h + 30 }')
+    # shellcheck disable=SC2086 # the timing is several words
+    DISPLAY=$display xrandr --newmode "$size" $timing +hsync +vsync 2>/dev/null || true
+    DISPLAY=$display xrandr --addmode DUMMY0 "$size" 2>/dev/null || true
+    DISPLAY=$display xrandr --output DUMMY0 --mode "$size"
+    DISPLAY=$display xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, $width, $((height - taskbar))"
+  fi
+  DISPLAY=$display xrandr >/dev/null
+}
+
 # second_monitor STATE on|off: a second output of the dummy driver beside the
 # first; Wine sees it from the next start of its server.
 second_monitor() {

@@ -24,7 +24,7 @@ std::string offsetsText(const ChannelOffsets& offsets) {
 
 // Every write is checked: a display that did not take its ramp makes the command fail.
 CommandReply afterWrites(const DisplaySet& displays, const std::string& done,
-                         const std::string& refusal = "没有接受新的色彩表") {
+                         const std::string& refusal = "没有接受新的伽马曲线") {
     std::string refusedBy;
     for (const Display& display : displays.displays) {
         if (isWritten(displays, display) && display.refused)
@@ -106,7 +106,7 @@ CommandReply setOwnOfDisplay(CommandTarget& target, const Command& command) {
     leaveOutOfOverlays(target.extraDimming, leftAloneAreas(displays));
     reportUnsavedSettings(target.settingsNotice, storePerDisplaySettings(displays, key));
     if (!on) return afterWrites(displays, title + "已恢复调节");
-    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的色彩表\n"};
+    if (!ownRampBack) return {exitFailed, title + "已设为不调节，但它没有恢复原来的伽马曲线\n"};
     return {exitDone, title + "已设为不调节\n"};
 }
 
@@ -143,7 +143,7 @@ CommandReply askBacklightOfDisplay(CommandTarget& target, const Command& command
 CommandReply closeWithScreenBack(CommandTarget& target) {
     stopSchedule(target.schedule);
     restoreDisplays(target.displays);
-    return afterWrites(target.displays, "程序已关闭，屏幕已恢复原来的色彩表", "没有恢复原来的色彩表");
+    return afterWrites(target.displays, "程序已关闭，屏幕已恢复原来的伽马曲线", "没有恢复原来的伽马曲线");
 }
 
 // Every display paused for a while, or such a pause ended; the answer says until when.

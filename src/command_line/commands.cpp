@@ -33,17 +33,17 @@ constexpr CommandRow rows[] = {
     {correction, "correction", 1, -strongestCorrection, strongestCorrection, {}, "", program, false, "D N",
      "显示器 D 的亮度修正设为 N，只加在这个显示器上，保存在 Save.ini", true},
     {leaveAlone, "leave-alone", 1, 0, 0, offOn, "", program, false, "D on|off",
-     "不调节显示器 D（先恢复它原来的色彩表）或恢复调节，保存在 Save.ini", true},
+     "不调节显示器 D（先恢复它原来的伽马曲线）或恢复调节，保存在 Save.ini", true},
     {backlight, "backlight", 1, 0, 100, {}, "", program, false, "D N",
      "显示器 D 的背光（显示器自身的亮度，经 DDC/CI）设为 N%，不保存", true},
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
     {pause, "pause", 1, 0, longestPauseMinutes, {}, "", runningProgram, false, "N",
-     "暂停 N 分钟：每个显示器恢复它原来的色彩、不加额外调暗，到时自动继续；0 为立即继续"},
+     "暂停 N 分钟：每个显示器恢复它原来的伽马曲线、不加额外调暗，到时自动继续；0 为立即继续"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
     {closeProgram, "exit", 0, 0, 0, {}, "", runningProgram, false, "", "关闭程序，屏幕恢复原样"},
     {restore, "restore", 0, 0, 0, {}, "linear", programOrHere, false, "",
-     "恢复屏幕原来的色彩表，程序没有运行时也可以"},
+     "恢复屏幕原来的伽马曲线和程序改过的背光，程序没有运行时也可以"},
     {status, "status", 0, 0, 0, {}, "", runningProgram, true, "", "显示程序的状态"},
     {help, "help h ?", 0, 0, 0, {}, "", here, true, "", "显示本说明"},
 };
@@ -291,7 +291,7 @@ std::string usageText(const std::string& programName, UsageLayout layout, std::s
             layout == UsageLayout::tabbed ? "\t" : std::string(widest + 2 - std::min(widest + 1, width), ' ');
         text += "  " + lines[i].typed + gap + lines[i].meaning + "\n";
     }
-    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）色彩表；两种情况都把额外调暗设为 0。\n";
+    text += "--restore：程序在运行时同 --exit；否则按恢复记录写回，没有记录时加 --linear 写入默认（线性）伽马曲线；两种情况都把额外调暗设为 0，并把程序改过的显示器背光调回原来的亮度。\n";
     if (std::any_of(table.begin(), table.end(), [](const CommandRow& row) { return row.namesDisplay; }))
         text += "D：显示器，--status 显示的编号（number=），或设备名（如 \\\\.\\DISPLAY2）。\n";
     text += "命令也可写作 -night 或 /night，不区分大小写；-h、/? 同 --help。一次只给一个命令。\n";

@@ -28,6 +28,12 @@ UsageLayout layoutFor(const CommandLineRun& run) {
     return run.console ? UsageLayout::aligned : UsageLayout::tabbed;
 }
 
+// After the line naming a problem with the input: where the usage is, rather
+// than all of it, which would bury that line.
+std::string usageHint() {
+    return "用法见 " + programFileName() + " --help\n";
+}
+
 // To the console when there is one; otherwise an error, or a text that is the
 // command's point, in a message box, and a plain success says nothing.
 void tellUser(const CommandReply& reply, bool console, bool showsAnswer) {
@@ -58,7 +64,7 @@ CommandLineRun runCommandLine(const std::vector<std::string>& arguments) {
     const ParsedCommandLine parsed = parseCommandLine(arguments);
     if (!parsed.command) {
         const std::string problem = parsed.problem.empty() ? "没有命令" : parsed.problem;
-        return finished(run, {exitBadUsage, problem + "\n" + usageText(programFileName(), layoutFor(run))}, false);
+        return finished(run, {exitBadUsage, problem + "\n" + usageHint()}, false);
     }
     run.command = *parsed.command;
     const CommandRow& row = *rowOf(run.command.kind);
@@ -80,8 +86,8 @@ CommandLineRun runCommandLine(const std::vector<std::string>& arguments) {
         sendToRunningProgram(encodeRequest(run.command), answerWaitMilliseconds);
     std::optional<CommandReply> reply = answer ? decodeReply(*answer) : std::nullopt;
     // Bad input only the running program can tell (a display it does not
-    // have) is answered as bad input here is: the problem, then the usage.
-    if (reply && reply->exitCode == exitBadUsage) reply->text += usageText(programFileName(), layoutFor(run));
+    // have, with those it has) is answered as bad input here is.
+    if (reply && reply->exitCode == exitBadUsage) reply->text += usageHint();
     if (!reply) {
         return finished(run,
                         {exitFailed, "正在运行的程序没有在 " + std::to_string(answerWaitMilliseconds / 1000) +

@@ -88,20 +88,20 @@ CommandReply restoreRecorded(const std::vector<RecordedDisplay>& recorded, const
             unsettled.push_back(entry);
         } else if (isAllZero(entry.original)) {
             // A black screen is never written, whatever a record says.
-            reply.text += shownName(name) + "：记录中的色彩表全为 0，没有写入\n";
+            reply.text += shownName(name) + "：记录中的伽马曲线全为 0，没有写入\n";
             unsettled.push_back(entry);
             reply.exitCode = exitFailed;
         } else {
             switch (judgeShown(name, entry.original)) {
-            case ShownRamp::original: reply.text += shownName(name) + "：已是原来的色彩表\n"; break;
+            case ShownRamp::original: reply.text += shownName(name) + "：已是原来的伽马曲线\n"; break;
             case ShownRamp::foreign:
-                reply.text += shownName(name) + "：显示的是其他程序的色彩表，没有改动\n";
+                reply.text += shownName(name) + "：显示的是其他程序的伽马曲线，没有改动\n";
                 break;
             case ShownRamp::ownAdjustment:
                 if (writeChecked(name, entry.original)) {
-                    reply.text += shownName(name) + "：已恢复原来的色彩表\n";
+                    reply.text += shownName(name) + "：已恢复原来的伽马曲线\n";
                 } else {
-                    reply.text += shownName(name) + "：没有接受原来的色彩表\n";
+                    reply.text += shownName(name) + "：没有接受原来的伽马曲线\n";
                     unsettled.push_back(entry);
                     reply.exitCode = exitFailed;
                 }
@@ -138,9 +138,9 @@ CommandReply writeLinear() {
         if (target.leftAlone) {
             reply.text += target.name + "：设为不调节，没有写入\n";
         } else if (writeChecked(target.name, linear)) {
-            reply.text += shownName(target.name) + "：已写入默认（线性）色彩表\n";
+            reply.text += shownName(target.name) + "：已写入默认（线性）伽马曲线\n";
         } else {
-            reply.text += shownName(target.name) + "：没有接受默认（线性）色彩表\n";
+            reply.text += shownName(target.name) + "：没有接受默认（线性）伽马曲线\n";
             reply.exitCode = exitFailed;
         }
     }
@@ -184,15 +184,15 @@ CommandReply restoreOnScreen(bool linear) {
     switch (reading.state) {
     case RecordReading::State::damaged:
         return {exitFailed, "恢复记录已损坏，无法使用；没有写入任何显示器。"
-                            "加 --linear 可把每个显示器设为默认（线性）色彩表\n"};
+                            "加 --linear 可把每个显示器设为默认（线性）伽马曲线\n"};
     case RecordReading::State::unreadable:
         return {exitFailed, "恢复记录暂时无法读取（可能被其他程序占用），没有写入任何显示器；请稍后再试，"
-                            "或加 --linear 把每个显示器设为默认（线性）色彩表\n"};
+                            "或加 --linear 把每个显示器设为默认（线性）伽马曲线\n"};
     case RecordReading::State::none:
     case RecordReading::State::intact: break;
     }
     return {exitDone, "屏幕没有被本程序调整（没有恢复记录），没有写入任何显示器。"
-                      "如果屏幕仍不正常，加 --linear 可把每个显示器设为默认（线性）色彩表\n"};
+                      "如果屏幕仍不正常，加 --linear 可把每个显示器设为默认（线性）伽马曲线\n"};
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 namespace {
 
 constexpr int functionKeys[3] = {0x78, 0x79, 0x7A};  // F9, F10, F11
-constexpr int pageDownKey = 0x22;                     // VK_NEXT
+// Page Up is up, so brighter, as global brightness keys go; on a focused
+// slider it moves the other way, toward the dark end.
 constexpr int pageUpKey = 0x21;                       // VK_PRIOR
+constexpr int pageDownKey = 0x22;                     // VK_NEXT
 
 }  // namespace
 
@@ -29,12 +31,12 @@ std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id
 void registerBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys) {
     if (hotkeys.on) return;
     hotkeys.on = true;
-    hotkeys.pageDown = registerHotkey(nativeHandle(), modifierAlt, pageDownKey);
-    hotkeys.pageUp = registerHotkey(nativeHandle(), modifierAlt, pageUpKey);
+    hotkeys.brighter = registerHotkey(nativeHandle(), modifierAlt, pageUpKey);
+    hotkeys.darker = registerHotkey(nativeHandle(), modifierAlt, pageDownKey);
 }
 
 void unregisterBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys) {
-    for (std::int32_t id : {hotkeys.pageDown, hotkeys.pageUp}) {
+    for (std::int32_t id : {hotkeys.brighter, hotkeys.darker}) {
         if (id != 0) unregisterHotkey(nativeHandle(), id);
     }
     hotkeys = {};
@@ -42,7 +44,7 @@ void unregisterBrightnessStepHotkeys(BrightnessStepHotkeys& hotkeys) {
 
 std::optional<BrightnessStep> brightnessStepOfHotkey(const BrightnessStepHotkeys& hotkeys, std::int32_t id) {
     if (id == 0) return std::nullopt;
-    if (id == hotkeys.pageDown) return BrightnessStep::pageDown;
-    if (id == hotkeys.pageUp) return BrightnessStep::pageUp;
+    if (id == hotkeys.brighter) return BrightnessStep::brighter;
+    if (id == hotkeys.darker) return BrightnessStep::darker;
     return std::nullopt;
 }

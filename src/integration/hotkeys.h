@@ -1,6 +1,7 @@
 #pragma once
 // Alt+F9, Alt+F10 and Alt+F11, registered system-wide for the three presets;
-// Alt+Page Down and Alt+Page Up for the brightness steps, while they are on.
+// Alt+Page Up (brighter) and Alt+Page Down (darker) for the brightness steps,
+// while they are on.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -18,10 +19,10 @@ std::optional<HotkeyPreset> presetOfHotkey(const HotkeyIds& ids, std::int32_t id
 // The brightness steps' hotkeys: registered only while the user has them on.
 struct BrightnessStepHotkeys {
     bool on = false;
-    std::int32_t pageDown = 0;  // 0: not registered (off, or held by another program)
-    std::int32_t pageUp = 0;
+    std::int32_t brighter = 0;  // Alt+Page Up; 0: not registered (off, or held by another program)
+    std::int32_t darker = 0;    // Alt+Page Down
 };
-enum class BrightnessStep : std::uint8_t { pageDown, pageUp };
+enum class BrightnessStep : std::uint8_t { brighter, darker };
 
 // Each registration is made whatever the other gave; a combination another
 // program holds is skipped, as the presets' are.

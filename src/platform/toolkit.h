@@ -98,4 +98,6 @@ void removeTrayIcon();
 void loadMainWindow(const WindowLayout& layout, EventSink sink);
 void runMessageLoop();  // returns once the main window has been destroyed
 void exitProgram(int code);
-void destroyMainWindow();  // raises beingDestroyed while the controls can still be read
+// Raises beingDestroyed while the controls can still be read: at once, or,
+// while a menu is open, once it has closed (which this call brings about).
+void destroyMainWindow();

@@ -36,7 +36,7 @@ const Binding bindings[] = {
     {mainWindowSource, firstFrameShown, [](ProgramState& s, int) { onMainWindowFirstShown(s); }},
     {mainWindowSource, beingDestroyed, [](ProgramState& s, int) { onMainWindowDestroyed(s); }},
     {mainWindowSource, placementChanged, [](ProgramState&, int) { onMainWindowPlacementChanged(); }},
-    {mainWindowSource, trayNotification, [](ProgramState&, int gesture) { onTrayNotification(static_cast<TrayGesture>(gesture)); }},
+    {mainWindowSource, trayNotification, [](ProgramState& s, int gesture) { onTrayNotification(s.events, static_cast<TrayGesture>(gesture)); }},
     {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
     {mainWindowSource, commandReceived, [](ProgramState& s, int) { onCommandReceived(s); }},
     {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer); onPauseTimer(s.pause, s.displays, s.extraDimming, timer); }},

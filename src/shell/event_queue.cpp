@@ -53,7 +53,7 @@ void raiseEvent(EventSource source, Event event, int argument) {
         queue.windowGone = true;
         return;
     }
-    if (queue.handlersRunning > 0) {
+    if (queue.handlersRunning > queue.handlersInMenu) {
         const RaisedEvent raised{source, event, argument};
         if (!alreadyWaiting(queue, raised)) queue.waiting.push_back(raised);
         return;
@@ -64,4 +64,10 @@ void raiseEvent(EventSource source, Event event, int argument) {
         queue.waiting.pop_front();
         run(state, next);
     }
+}
+
+void popupMenuBetweenEvents(EventQueue& queue) {
+    ++queue.handlersInMenu;
+    popupMenu();
+    --queue.handlersInMenu;
 }

@@ -42,12 +42,12 @@ void onAutoStartToggled(SettingsNotice& notice) {
 
 namespace {
 
-// As PageDown and PageUp on the slider itself: one page step toward its
-// right or left end, and the slider's own handler from there. At the end, nothing.
+// One page step of the slider itself, toward its bright (right) or dark end,
+// and the slider's own handler from there. At the end, nothing.
 void stepBrightnessSlider(ProgramState& state, BrightnessStep step) {
     const SliderSettings& slider = layoutOf(Control::brightnessSlider).slider;
     const int from = getSliderPosition(Control::brightnessSlider);
-    const int to = std::clamp(from + (step == BrightnessStep::pageDown ? slider.pageStep : -slider.pageStep),
+    const int to = std::clamp(from + (step == BrightnessStep::brighter ? slider.pageStep : -slider.pageStep),
                               slider.minimum, slider.maximum);
     if (to == from) return;
     setSliderPosition(Control::brightnessSlider, to);

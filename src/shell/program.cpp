@@ -62,10 +62,10 @@ void reportRecovery(const RecoveryReport& report, const std::string& recordPath)
     for (const std::string& display : report.mayBeLeftovers)
         logNotice("the ramp on " + display + " looks adjusted and is taken as the display's own");
     if (!report.recordUnreadable || report.mayBeLeftovers.empty()) return;
-    messageBox("无法读取屏幕原始色彩的记录：\r\n" + recordPath +
+    messageBox("无法读取屏幕原始伽马曲线的记录：\r\n" + recordPath +
                    "\r\n\r\n屏幕现在的色彩可能是本软件上次被强行结束时留下的。本次运行不会改动这个记录；"
                    "请关闭本软件，稍后再打开，即可从记录恢复原来的色彩。",
-               MessageBoxKind::warning, "原始色彩记录");
+               MessageBoxKind::warning, "原始伽马曲线记录");
 }
 
 }  // namespace

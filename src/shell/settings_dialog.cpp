@@ -225,7 +225,7 @@ void onDialogLeftAloneClicked(ProgramState& state) {
     markChanged(*entry, state.displays);
     leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     setDialogEnabled(correctionSlider, !leftAlone);
-    if (!ownRampBack) setDialogText(faultText, "这个显示器没有恢复原来的色彩表");
+    if (!ownRampBack) setDialogText(faultText, "这个显示器没有恢复原来的伽马曲线");
 }
 
 // Asked while the slider moves (the monitor gets the latest level, not every

@@ -22,7 +22,8 @@ static_assert((warmestColourTemperatureWithinBand + 50) / 100 * 100 == 3300, "th
 
 // One row per control, in the order of DialogControl, which is also the Tab
 // order: the left column (x 10..370) top to bottom, then the right one (x
-// 380..740), then the fault text and the buttons along the bottom. A group of
+// 380..740), then the fault text and the buttons along the bottom. The two
+// columns end about level, so no part of the dialog stands empty. A group of
 // settings is a group box and the rows inside it. Each label comes right
 // before its box, so its mnemonic reaches the box; no letter is used twice.
 constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
@@ -69,7 +70,7 @@ constexpr std::array<DialogControlLayout, dialogControlCount> dialogRows{{
     {backlightSlider, slider, 480, 132, 196, 30, "", black, {}, {0, 100, 0, 10, 1}},
     {backlightValue, label, 682, 138, 50, 20, "", black, {}, none},
     {backlightReason, label, 392, 166, 336, 40, "", black, {}, none},
-    {brightnessStepsBox, checkbox, 382, 226, 356, 20, "Alt+Page Down 调亮、Alt+Page Up 调暗(&H)", black, {}, none},
+    {brightnessStepsBox, checkbox, 382, 226, 356, 20, "Alt+Page Up 调亮、Alt+Page Down 调暗(&H)", black, {}, none},
     // Pauses for full-screen programs and for programs by name, below the displays they pause.
     {pauseGroup, groupBox, 380, 256, 360, 126, "暂停", black, {}, none},
     {pauseFullScreenBox, checkbox, 392, 278, 336, 20, "全屏程序运行时暂停(&P)", black, {}, none},

@@ -1,5 +1,7 @@
 #include "shell/tray.h"
 
+#include "shell/event_queue.h"
+
 void putTrayIcon() {
     const std::vector<std::uint8_t> icon = getIcon();
     const std::string title = getTitle();
@@ -24,10 +26,10 @@ void showFromTray() {
 
 // A click or the context menu opens the menu, a double click shows the window;
 // anything else does nothing.
-void onTrayNotification(TrayGesture gesture) {
+void onTrayNotification(EventQueue& events, TrayGesture gesture) {
     switch (gesture) {
     case TrayGesture::contextMenu:
-    case TrayGesture::click: popupMenu(); break;
+    case TrayGesture::click: popupMenuBetweenEvents(events); break;
     case TrayGesture::doubleClick: showFromTray(); break;
     }
 }

@@ -227,6 +227,7 @@ NativeHandle nativeHandle(Control control) {
 void popupMenu() {
     record("popupMenu");
     ++fake.menuPopups;
+    if (fake.whileMenuShows) fake.whileMenuShows();
 }
 
 void messageBox(const std::string& text, MessageBoxKind kind, const std::string& title) {

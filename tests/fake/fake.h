@@ -147,6 +147,7 @@ struct FakePlatform {
     std::vector<MessageBoxCall> messageBoxes;
     std::function<void(const MessageBoxCall&)> whileMessageBoxShows;  // the user's view of a modal box
     int menuPopups = 0;
+    std::function<void()> whileMenuShows;  // what arrives while the popup menu's loop runs
     int broughtToFront = 0;
     FakeDialog dialog;
     std::vector<std::string> systemMenuItems;  // their texts, in the menu's order

@@ -161,9 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
         SameAsTheWindow{"hide into the tray", nothingFirst, {hide},
                         [] { userMinimisesWindow(); }, "已隐藏到托盘\n"},
         SameAsTheWindow{"exit", [] { userClicks(nightButton), userClicks(autoLoadBox); }, {closeProgram},
-                        [] { userChoosesMenuItem(MenuItem::exit); }, "程序已关闭，屏幕已恢复原来的色彩表\n"},
+                        [] { userChoosesMenuItem(MenuItem::exit); }, "程序已关闭，屏幕已恢复原来的伽马曲线\n"},
         SameAsTheWindow{"restore while running", [] { userClicks(gameButton); }, {restore, {}, true},
-                        [] { userChoosesMenuItem(MenuItem::exit); }, "程序已关闭，屏幕已恢复原来的色彩表\n"}));
+                        [] { userChoosesMenuItem(MenuItem::exit); }, "程序已关闭，屏幕已恢复原来的伽马曲线\n"}));
 
 class RunningProgram : public ::testing::Test {
 protected:
@@ -229,7 +229,7 @@ TEST_F(RunningProgram, ClosingPutsTheScreenBackAnswersAndOnlyThenTakesTheWindows
             hand({night});
             ASSERT_FALSE(fake.overlays.empty());
             fake.log.clear();
-            EXPECT_EQ(hand(closing), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的色彩表\n"}));
+            EXPECT_EQ(hand(closing), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的伽马曲线\n"}));
         };
         programEntry();
 
@@ -275,7 +275,7 @@ TEST_F(RunningProgram, StatusSaysWhatTheWindowShows) {
     fake.displays[1].refusesAll = true;
     writeSettingsFile(storedColour + "[Automatic]\r\nAutomatic operation=Yes\r\n");
     fake.userSession = [] {
-        ASSERT_EQ(hand({night}), (CommandReply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY2 没有接受新的色彩表\n"}));
+        ASSERT_EQ(hand({night}), (CommandReply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY2 没有接受新的伽马曲线\n"}));
         EXPECT_EQ(hand({status}),
                   (CommandReply{exitDone,
                                 "display \\\\.\\DISPLAY1 adjusted=yes brightness=-30 red=-15 green=-15 blue=-15 ramp=read"
@@ -341,6 +341,26 @@ TEST_F(RunningProgram, ACommandWhileAMessageBoxIsOpenIsRefusedNotDoneLater) {
     programEntry();
 }
 
+// The tray menu's loop delivers the record as a message box's does, but the
+// handler that opened the menu does nothing after it: the command is carried
+// out while the menu is open, the closing one too.
+TEST_F(RunningProgram, ACommandWhileTheTrayMenuIsOpenIsCarriedOutThere) {
+    fake.userSession = [] {
+        fake.whileMenuShows = [] {
+            EXPECT_EQ(hand({night}), (CommandReply{exitDone, "已切换到夜间模式\n"}));
+            EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 70);
+            EXPECT_EQ(fake.display().writes.size(), 1u);
+            EXPECT_EQ(hand({closeProgram}), (CommandReply{exitDone, "程序已关闭，屏幕已恢复原来的伽马曲线\n"}));
+            EXPECT_FALSE(fake.mainWindowExists);
+        };
+        const GammaRamp captured = fake.display().ramp;
+        trayNotifies(TrayGesture::contextMenu);
+        EXPECT_EQ(fake.menuPopups, 1);
+        EXPECT_EQ(fake.display().ramp, captured) << "closed as --exit closes";
+    };
+    programEntry();
+}
+
 // The other start: what it prints and how it ends.
 class AnotherStart : public ::testing::Test {
 protected:
@@ -387,14 +407,16 @@ TEST_F(AnotherStart, HandsTheCommandOverAndSaysWhatTheProgramAnswered) {
     };
     const std::string noAnswer = "正在运行的程序没有在 5 秒内答复，命令可能没有执行\n";
     const std::string statusText = "display \\\\.\\DISPLAY1 adjusted=no brightness=0 red=0 green=0 blue=0 ramp=read\n";
+    const std::string noDisplay3 = "没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1\n";
+    const std::string usageHint = "用法见 renamed brightness.exe --help\n";
     const Case cases[] = {
         {{"--night"}, {night}, true, CommandReply{0, "已切换到夜间模式\n"}, 0, "已切换到夜间模式\n", "", ""},
         {{"/Brightness", "-40"}, {brightness, {-40, 0, 0}}, true, CommandReply{0, "亮度已设为 -40\n"}, 0,
          "亮度已设为 -40\n", "", ""},
         {{"--color", "10", "-10", "0"}, {color, {10, -10, 0}}, false, CommandReply{0, "颜色已设为 R:10,G:-10,B:0\n"}, 0,
          "", "", ""},
-        {{"--night"}, {night}, true, CommandReply{1, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的色彩表\n"}, 1, "",
-         "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的色彩表\n", ""},
+        {{"--night"}, {night}, true, CommandReply{1, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\n"}, 1, "",
+         "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\n", ""},
         {{"--game"}, {game}, false, CommandReply{1, "refused\n"}, 1, "", "", "refused\n"},
         {{"--exit"}, {closeProgram}, true, std::nullopt, 1, "", noAnswer, ""},
         {{"--hide"}, {hide}, false, std::nullopt, 1, "", "", noAnswer},
@@ -402,6 +424,11 @@ TEST_F(AnotherStart, HandsTheCommandOverAndSaysWhatTheProgramAnswered) {
         {{"--status"}, {status}, true, CommandReply{0, statusText}, 0, statusText, "", ""},
         {{"--status"}, {status}, false, CommandReply{0, statusText}, 0, "", "", statusText,
          MessageBoxKind::information},
+        // Bad input only the program can tell keeps its list of displays and gets the line to the usage.
+        {{"--correction", "3", "5"}, {correction, {5, 0, 0}, false, 3, ""}, true, CommandReply{2, noDisplay3}, 2, "",
+         noDisplay3 + usageHint, ""},
+        {{"--correction", "3", "5"}, {correction, {5, 0, 0}, false, 3, ""}, false, CommandReply{2, noDisplay3}, 2, "",
+         "", noDisplay3 + usageHint},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments) + (c.console ? " from a console" : " without one"));
@@ -445,9 +472,8 @@ TEST_F(AnotherStart, BadUsageChangesNothingAnywhereAndExitsWithTwo) {
             const std::string problem = parseCommandLine(arguments).problem;
             const std::string said = console ? fake.consoleErrors
                                              : (fake.messageBoxes.empty() ? "" : fake.messageBoxes[0].text);
-            EXPECT_EQ(said, problem + "\n" +
-                                usageText("renamed brightness.exe",
-                                          console ? UsageLayout::aligned : UsageLayout::tabbed));
+            EXPECT_EQ(said, problem + "\n用法见 renamed brightness.exe --help\n")
+                << "the problem and where the usage is, in two lines";
             EXPECT_EQ(fake.consoleOutput, "");
             if (!console) {
                 EXPECT_EQ(fake.messageBoxes.at(0).kind, MessageBoxKind::error);
@@ -600,18 +626,18 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
     const auto damaged = [] { fake.files[recordFilePath()] = std::vector<std::uint8_t>(900, 7); };
     const Case cases[] = {
         {"a record for two displays", [] { killedInNight(); }, {"--restore"}, 0, {first, second}, false,
-         "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},
+         "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n\\\\.\\DISPLAY2：已恢复原来的伽马曲线\n恢复记录已删除\n"},
         {"a warm night", [] { killedInAWarmNight(); }, {"--restore"}, 0, {first, second}, false,
-         "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},
+         "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n\\\\.\\DISPLAY2：已恢复原来的伽马曲线\n恢复记录已删除\n"},
         {"the record wins over --linear", [] { killedInNight(); }, {"--restore", "--linear"}, 0, {first, second},
-         false, "\\\\.\\DISPLAY1：已恢复原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录已删除\n"},
+         false, "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n\\\\.\\DISPLAY2：已恢复原来的伽马曲线\n恢复记录已删除\n"},
         {"a recorded display not connected",
          [] {
              killedInNight();
              fake.display(1).connected = false;
          },
          {"--restore"}, 0, {first, rampForOffsetsOf(second, -15)}, true,
-         "\\\\.\\DISPLAY1：已恢复原来的色彩表\n" + secondKey + "：没有连接，记录留待它再接上时使用\n恢复记录保留，以便下次再试\n", true},
+         "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n" + secondKey + "：没有连接，记录留待它再接上时使用\n恢复记录保留，以便下次再试\n", true},
         {"a display showing its original or another program's ramp is left alone",
          [] {
              killedInNight();
@@ -619,7 +645,7 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
              otherProgramWrites(fake.display(1), gammaRamp(0.5));
          },
          {"--restore"}, 0, {first, gammaRamp(0.5)}, false,
-         "\\\\.\\DISPLAY1：已是原来的色彩表\n\\\\.\\DISPLAY2：显示的是其他程序的色彩表，没有改动\n恢复记录已删除\n"},
+         "\\\\.\\DISPLAY1：已是原来的伽马曲线\n\\\\.\\DISPLAY2：显示的是其他程序的伽马曲线，没有改动\n恢复记录已删除\n"},
         {"a display that refuses",
          [] {
              killedInNight();
@@ -627,11 +653,11 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
              fake.display(0).refusesSilently = true;
          },
          {"--restore"}, 1, {rampForOffsetsOf(first, -15), second}, true,
-         "\\\\.\\DISPLAY1：没有接受原来的色彩表\n\\\\.\\DISPLAY2：已恢复原来的色彩表\n恢复记录保留，以便下次再试\n", true},
+         "\\\\.\\DISPLAY1：没有接受原来的伽马曲线\n\\\\.\\DISPLAY2：已恢复原来的伽马曲线\n恢复记录保留，以便下次再试\n", true},
         {"a damaged record", damaged, {"--restore"}, 1, {first, second}, true,
-         "恢复记录已损坏，无法使用；没有写入任何显示器。加 --linear 可把每个显示器设为默认（线性）色彩表\n"},
+         "恢复记录已损坏，无法使用；没有写入任何显示器。加 --linear 可把每个显示器设为默认（线性）伽马曲线\n"},
         {"a damaged record with --linear", damaged, {"--restore", "--linear"}, 0, {linear, linear}, false,
-         "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\n\\\\.\\DISPLAY2：已写入默认（线性）色彩表\n"},
+         "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\n\\\\.\\DISPLAY2：已写入默认（线性）伽马曲线\n"},
         {"a record held by another program",
          [] {
              killedInNight();
@@ -639,12 +665,12 @@ TEST_F(RestoreAlone, PutsEachDisplaysOriginalBackOrSaysWhy) {
          },
          {"--restore"}, 1, {rampForOffsetsOf(first, -15), rampForOffsetsOf(second, -15)}, true,
          "恢复记录暂时无法读取（可能被其他程序占用），没有写入任何显示器；请稍后再试，"
-         "或加 --linear 把每个显示器设为默认（线性）色彩表\n"},
+         "或加 --linear 把每个显示器设为默认（线性）伽马曲线\n"},
         {"no record", [] {}, {"--restore"}, 0, {first, second}, false,
          "屏幕没有被本程序调整（没有恢复记录），没有写入任何显示器。如果屏幕仍不正常，加 --linear "
-         "可把每个显示器设为默认（线性）色彩表\n"},
+         "可把每个显示器设为默认（线性）伽马曲线\n"},
         {"no record, --linear", [] {}, {"/restore", "/linear"}, 0, {linear, linear}, false,
-         "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\n\\\\.\\DISPLAY2：已写入默认（线性）色彩表\n"},
+         "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\n\\\\.\\DISPLAY2：已写入默认（线性）伽马曲线\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -699,7 +725,7 @@ TEST_F(RestoreAlone, NeverWritesABlackScreenFromARecord) {
     EXPECT_TRUE(fake.display().writes.empty());
     ASSERT_EQ(fake.messageBoxes.size(), 1u) << "no console: the error in a box";
     EXPECT_EQ(fake.messageBoxes[0].text,
-              "\\\\.\\DISPLAY1：记录中的色彩表全为 0，没有写入\n恢复记录保留，以便下次再试\n");
+              "\\\\.\\DISPLAY1：记录中的伽马曲线全为 0，没有写入\n恢复记录保留，以便下次再试\n");
 }
 
 TEST_F(RestoreAlone, AStoredExtraDimmingDoesNotComeBackAtTheNextStart) {
@@ -720,7 +746,7 @@ TEST_F(RestoreAlone, WithNoDisplayEnumeratedLinearGoesToTheWholeScreen) {
     programEntry();
     EXPECT_EQ(fake.exitCode, 0);
     EXPECT_EQ(fake.wholeScreen.ramp, identityRamp());
-    EXPECT_EQ(fake.consoleOutput, "屏幕：已写入默认（线性）色彩表\n");
+    EXPECT_EQ(fake.consoleOutput, "屏幕：已写入默认（线性）伽马曲线\n");
 }
 
 }  // namespace

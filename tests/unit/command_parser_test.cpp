@@ -180,6 +180,9 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
                               "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "--pause N ", "（0..720）", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }
+    const std::size_t restore = usage.find("  --restore [--linear] ");
+    EXPECT_NE(usage.substr(restore, usage.find('\n', restore) - restore).find("背光"), std::string::npos)
+        << "--restore puts the backlights back too";
     const std::string forABox = usageText("brightness.exe", UsageLayout::tabbed);
     EXPECT_NE(forABox.find("  --brightness N\t亮度调为 N"), std::string::npos) << "a tab between the columns";
     EXPECT_EQ(std::count(forABox.begin(), forABox.end(), '\n'), std::count(usage.begin(), usage.end(), '\n'));
@@ -345,7 +348,7 @@ TEST(CommandRecord, ACommandNamingADisplayComesThroughWithTheDisplay) {
 }
 
 TEST(CommandRecord, AnAnswerComesBackWholeOrNotAtAll) {
-    const CommandReply reply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的色彩表\n"};
+    const CommandReply reply{exitFailed, "已切换到夜间模式，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\n"};
     const std::vector<std::uint8_t> bytes = encodeReply(reply);
     EXPECT_EQ(decodeReply(bytes), reply);
     EXPECT_EQ(decodeReply(encodeReply({exitDone, ""})), (CommandReply{exitDone, ""}));

@@ -1,5 +1,5 @@
-// Handlers run one at a time, each to its end, even while a message box or a
-// popup menu keeps the toolkit delivering events.
+// Handlers run one at a time, each to its end, even while a message box keeps
+// the toolkit delivering events; the tray menu holds nothing back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +58,26 @@ TEST_F(NestedEvents, ATimerThatKeepsFiringDuringAMessageBoxRunsOnceAfterIt) {
     };
     userClicks(Control::helpButton);
     EXPECT_TRUE(programState().events.waiting.empty());
+}
+
+// The handler that opened the tray menu does nothing after it: what comes
+// while the menu is open runs at once. A handler run so that opens a message
+// box still holds the next event back until the box closes.
+TEST_F(NestedEvents, EventsDuringTheTrayMenuRunAtOnceAndStillWaitForAMessageBoxOpenedThere) {
+    fake.whileMenuShows = [] {
+        hotkeyArrives(programState().hotkeyIds[1]);  // Alt+F10
+        EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70) << "at once";
+        fake.whileMessageBoxShows = [](const MessageBoxCall&) {
+            hotkeyArrives(programState().hotkeyIds[0]);  // Alt+F9
+            EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70) << "not yet";
+        };
+        userClicks(helpButton);
+        EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100) << "once the box closed";
+    };
+    trayNotifies(TrayGesture::click);
+    EXPECT_EQ(fake.menuPopups, 1);
+    EXPECT_TRUE(programState().events.waiting.empty());
+    EXPECT_EQ(programState().events.handlersRunning, 0);
 }
 
 TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {

@@ -312,7 +312,7 @@ TEST_F(ADisplayLeftAlone, IsNotWrittenByRestoreAloneEvenWithARecord) {
     programEntry();
     EXPECT_EQ(fake.exitCode, 0);
     EXPECT_EQ(fake.consoleOutput,
-              "\\\\.\\DISPLAY1：已恢复原来的色彩表\n"
+              "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n"
               "\\\\.\\DISPLAY2：设为不调节，没有改动；记录留待恢复调节时使用\n"
               "恢复记录保留，以便下次再试\n");
     EXPECT_EQ(fake.display(0).ramp, identityRamp());
@@ -326,7 +326,7 @@ TEST_F(ADisplayLeftAlone, IsNotWrittenByRestoreAloneEvenWithARecord) {
     fake.startedFromConsole = true;
     programEntry();
     EXPECT_EQ(fake.exitCode, 0);
-    EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\n\\\\.\\DISPLAY2：设为不调节，没有写入\n");
+    EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\n\\\\.\\DISPLAY2：设为不调节，没有写入\n");
     EXPECT_TRUE(fake.display(1).writes.empty());
 }
 
@@ -403,7 +403,7 @@ TEST(RestoreAloneWithARecordOfTheWholeScreen, IsThePrimaryDisplaysAndLeavesItWhe
             EXPECT_EQ(decodeRecord(fake.files[recordFilePath()]),
                       (std::vector<RecordedDisplay>{{"", identityRamp()}}));
         } else {
-            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已恢复原来的色彩表\n恢复记录已删除\n");
+            EXPECT_EQ(fake.consoleOutput, "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\n恢复记录已删除\n");
             EXPECT_EQ(fake.display(0).ramp, identityRamp());
             EXPECT_FALSE(fake.files.count(recordFilePath()));
         }
@@ -451,7 +451,7 @@ TEST_F(SettingALeftAlone, ThatIsRefusedItsOwnRampSaysSoAndKeepsItsEntry) {
     fake.display(1).refusesSilently = true;
 
     EXPECT_EQ(hand(leaveAloneOf(2, true)),
-              (CommandReply{exitFailed, "显示器 2（\\\\.\\DISPLAY2）已设为不调节，但它没有恢复原来的色彩表\n"}));
+              (CommandReply{exitFailed, "显示器 2（\\\\.\\DISPLAY2）已设为不调节，但它没有恢复原来的伽马曲线\n"}));
     EXPECT_TRUE(contains(recordedKeys(), secondKey)) << "a later start or --restore can still put it back";
     EXPECT_NE(statusText().find("number=2 correction=0 left-alone=yes backlight=none\n"), std::string::npos);
 }
@@ -654,28 +654,36 @@ TEST_F(BrightnessSteps, AreOffByDefaultAndRegisteredOnlyWhileOn) {
     EXPECT_EQ(iniRead(settingsPath(), "Hotkeys", "Brightness steps"), "No");
 }
 
-TEST_F(BrightnessSteps, MoveTheSliderOnePageStepExactlyAsThePageKeysOnTheSliderDo) {
+// Page Up is up: brighter, the way round global brightness keys go (a focused
+// slider's own Page Up moves it toward the dark end).
+TEST_F(BrightnessSteps, PageUpBrightensAndPageDownDarkensOnePageStepAsTheSlidersOwnHandler) {
     writeSettingsFile("[Hotkeys]\r\nBrightness steps=Yes\r\n");
     start();
     hand(correctionOf(2, -20));  // each display keeps its distance
     ASSERT_TRUE(registered(pageUpKey)) << "on at start when stored";
     const int page = layoutOf(Control::brightnessSlider).slider.pageStep;
 
-    userPressesHotkey(modifierAlt, pageUpKey);
-    userPressesHotkey(modifierAlt, pageUpKey);
+    userPressesHotkey(modifierAlt, pageDownKey);
+    userPressesHotkey(modifierAlt, pageDownKey);
     const auto byHotkey = seen();
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - 2 * page);
-    userPressesHotkey(modifierAlt, pageDownKey);
+    userPressesHotkey(modifierAlt, pageUpKey);
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 100 - page);
 
     userMovesSlider(Control::brightnessSlider, 100 - 2 * page);
     EXPECT_EQ(seen(), byHotkey) << "as the slider's own handler";
 
-    userMovesSlider(Control::brightnessSlider, 0);
-    fake.display(0).writes.clear();
-    userPressesHotkey(modifierAlt, pageUpKey);
-    EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], 0) << "at its end, nothing";
-    EXPECT_TRUE(fake.display(0).writes.empty());
+    // At either end, nothing.
+    const struct {
+        int end, key;
+    } ends[] = {{0, pageDownKey}, {200, pageUpKey}};
+    for (const auto& [end, key] : ends) {
+        userMovesSlider(Control::brightnessSlider, end);
+        fake.display(0).writes.clear();
+        userPressesHotkey(modifierAlt, key);
+        EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)], end);
+        EXPECT_TRUE(fake.display(0).writes.empty()) << "at " << end;
+    }
 }
 
 TEST_F(BrightnessSteps, ACombinationHeldByAnotherProgramIsSkippedWithoutAMessage) {
@@ -687,7 +695,7 @@ TEST_F(BrightnessSteps, ACombinationHeldByAnotherProgramIsSkippedWithoutAMessage
     EXPECT_TRUE(fake.messageBoxes.empty());
     userPressesHotkey(modifierAlt, pageUpKey);
     EXPECT_EQ(fake.sliderPositions[indexOf(Control::brightnessSlider)],
-              100 - layoutOf(Control::brightnessSlider).slider.pageStep);
+              100 + layoutOf(Control::brightnessSlider).slider.pageStep);
 }
 
 }  // namespace

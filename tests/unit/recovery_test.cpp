@@ -447,7 +447,7 @@ TEST_P(ARecordThatCannotBeStored, IsSaidOncePerRunAndTheProgramWorksOn) {
             userClicks(nightButton);
             EXPECT_EQ(fake.display().ramp, computeRamp(calibrated, {-15, -15, -15}));
             ASSERT_EQ(fake.messageBoxes.size(), 1u);
-            EXPECT_EQ(fake.messageBoxes[0].title, "原始色彩未记录");
+            EXPECT_EQ(fake.messageBoxes[0].title, "原始伽马曲线未记录");
             EXPECT_NE(fake.messageBoxes[0].text.find(recordFilePath()), std::string::npos) << "names the file";
             EXPECT_EQ(fake.messageBoxes[0].kind, MessageBoxKind::warning);
             // New originals to store, and more adjustments: tried again, not said again.

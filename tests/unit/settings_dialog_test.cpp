@@ -412,7 +412,9 @@ TEST_P(CancelAfterALevelFromElsewhere, AndOkLeavesThatLevelStored) {
     EXPECT_FALSE(fake.dialog.shown);
     EXPECT_EQ(programState().extraDimming.level, row.levelAfter);
     EXPECT_EQ(iniRead(settingsPath(), "Extra dimming", "Level"), storedBefore);
-    if (row.levelAfter == 0) EXPECT_TRUE(fake.overlays.empty());
+    if (row.levelAfter == 0) {
+        EXPECT_TRUE(fake.overlays.empty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, CancelAfterALevelFromElsewhere, ::testing::Values(

@@ -145,7 +145,7 @@ TEST_F(WarmProgram, TheCommandWarmsEveryDisplayAndStatusSaysIt) {
 
     fake.display(1).refusesAll = true;
     EXPECT_EQ(hand({CommandKind::temperature, {3000, 0, 0}}),
-              (CommandReply{exitFailed, "色温已设为 3000 K，但 \\\\.\\DISPLAY2 没有接受新的色彩表\n"}));
+              (CommandReply{exitFailed, "色温已设为 3000 K，但 \\\\.\\DISPLAY2 没有接受新的伽马曲线\n"}));
 }
 
 struct BackToNeutral {

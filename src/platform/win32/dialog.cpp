@@ -8,11 +8,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "platform/dialog.h"
+#include "platform/window_placement.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/identifiers.h"
 #include "platform/win32/internal.h"
@@ -224,19 +224,19 @@ void openDialog(const DialogLayout& layout) {
     AdjustWindowRectExForDpi(&outer, dialogStyle, FALSE, dialogExStyle, dpi);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    // Centred over the main window, kept on its monitor's work area.
+    // Centred over the main window, inside the work area of its monitor.
     RECT owner{};
     GetWindowRect(mainWindow, &owner);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(mainWindow, MONITOR_DEFAULTTONEAREST), &monitor);
-    int x = owner.left + (owner.right - owner.left - width) / 2;
-    int y = owner.top + (owner.bottom - owner.top - height) / 2;
-    x = std::max<int>(monitor.rcWork.left, std::min<int>(x, monitor.rcWork.right - width));
-    y = std::max<int>(monitor.rcWork.top, std::min<int>(y, monitor.rcWork.bottom - height));
+    const RECT& work = monitor.rcWork;
+    const ScreenRect place = placeOverWithin({owner.left, owner.top, owner.right, owner.bottom}, width, height,
+                                             {work.left, work.top, work.right, work.bottom});
 
     dialogWindow = CreateWindowExW(dialogExStyle, settingsDialogClassName, widen(layout.title).c_str(), dialogStyle,
-                                   x, y, width, height, mainWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+                                   place.left, place.top, width, height, mainWindow, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
     if (!dialogWindow) {
         dialogLayout = nullptr;
         return;

@@ -16,6 +16,8 @@ extern const WindowLayout* windowLayout;  // what the main window was built from
 inline constexpr UINT backlightAnswersMessage = WM_APP + 2;
 // Posted by the main window to itself once it is shown and drawn for the first time.
 inline constexpr UINT firstFrameShownMessage = WM_APP + 3;
+// Posted by the main window to itself when it is to go while a menu is open.
+inline constexpr UINT closeAfterMenuMessage = WM_APP + 4;
 
 // Hands an event to the program's sink.
 void report(EventSource source, Event event, int argument = 0);

@@ -175,6 +175,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case firstFrameShownMessage:
         report(mainWindowSource, Event::firstFrameShown);
         return 0;
+    case closeAfterMenuMessage:
+        destroyMainWindow();
+        return 0;
     case WM_ENDSESSION:
         // Logging off ends the process without WM_DESTROY; close properly so the
         // screen is not left adjusted.
@@ -276,7 +279,19 @@ void exitProgram(int code) {
 }
 
 void destroyMainWindow() {
-    if (mainWindow) DestroyWindow(mainWindow);
+    if (!mainWindow) return;
+    // A command to close may come while a menu is open (the tray's, the system
+    // menu): the menu's loop would take the quit message the window posts as
+    // it goes, and the program would never end. The menu ends first, and the
+    // window once that loop is over.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE)) {
+        EndMenu();
+        PostMessageW(mainWindow, closeAfterMenuMessage, 0, 0);
+        return;
+    }
+    DestroyWindow(mainWindow);
 }
 
 bool getVisible() {

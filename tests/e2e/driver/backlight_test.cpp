@@ -614,7 +614,7 @@ TEST_F(BacklightProgramControls, TheCommandAndTheSliderSetEachDisplaysMonitorAnd
     EXPECT_EQ(status(2), "number=2 correction=0 left-alone=no backlight=100");
     run = command(L"--backlight 1 101");
     EXPECT_EQ(run.exitCode, 2u);
-    EXPECT_EQ(run.output.rfind("--backlight 的数值超出范围 0..100：101\r\n用法：", 0), 0u) << run.output;
+    EXPECT_EQ(run.output, "--backlight 的数值超出范围 0..100：101\r\n用法见 澄晖屏幕亮度调节器v1.0.exe --help\r\n");
 
     openDialog();
     ASSERT_FALSE(HasFatalFailure());

@@ -48,6 +48,12 @@ protected:
         EXPECT_EQ(windowText(control(colourGroup)), L"颜色调节[R:-15,G:-15,B:-15]");
         EXPECT_LE(rampDistance(readDisplayRamp(), night()), displayTolerance) << "Night on the display";
     }
+
+    static bool menuGone() {
+        const DWORD end = GetTickCount() + 5000;
+        while (waitForPopupMenu(50) && static_cast<LONG>(end - GetTickCount()) > 0) pumpFor(50);
+        return waitForPopupMenu(50) == nullptr;
+    }
 };
 
 TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
@@ -78,7 +84,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     // keeps the one it had: the program says so and fails.
     run = command(L"/COLOR 10 -10 0");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output, "颜色已设为 R:10,G:-10,B:0，但 \\\\.\\DISPLAY1 没有接受新的色彩表\r\n");
+    EXPECT_EQ(run.output, "颜色已设为 R:10,G:-10,B:0，但 \\\\.\\DISPLAY1 没有接受新的伽马曲线\r\n");
     EXPECT_EQ(sliderPosition(control(redSlider)), 60);
     EXPECT_EQ(sliderPosition(control(greenSlider)), 40);
     EXPECT_EQ(sliderPosition(control(blueSlider)), 50);
@@ -103,7 +109,7 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
 
     run = command(L"--exit");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
     EXPECT_EQ(app.waitForExit(), 0u);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the ramp it found is back";
     EXPECT_FALSE(exists(recordFile()));
@@ -111,6 +117,46 @@ TEST_F(CommandLine, CommandsReachTheProgramInTheTrayAndItsAnswersComeBack) {
     run = command(L"--status");
     EXPECT_EQ(run.exitCode, 1u);
     EXPECT_EQ(run.output, "程序没有在运行\r\n");
+}
+
+// A menu's loop still delivers the record another start sends: a command is
+// carried out while the tray menu or the system menu is open, and --exit ends
+// the menu and the program. (Wine's tray opens the menu here only while the
+// window is hidden.)
+TEST_F(CommandLine, CommandsAreCarriedOutWhileAMenuIsOpen) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    clickMinimiseButton(window);
+    ASSERT_TRUE(clickTrayIcon(TrayClick::right));
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu";
+    CommandRun run = command(L"--night");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "已切换到夜间模式\r\n");
+    expectNightInTheWindow();
+    EXPECT_NE(waitForPopupMenu(100), nullptr) << "the menu still open";
+    takeScreenshot("command_while_tray_menu_open");
+    pressKey(VK_ESCAPE);
+    ASSERT_TRUE(menuGone()) << "Escape closes it";
+
+    EXPECT_EQ(command(L"--show").exitCode, 0u);
+    SetForegroundWindow(window);
+    pressKeys({VK_MENU, VK_SPACE});
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the system menu";
+    run = command(L"--brightness -10");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 90);
+    takeScreenshot("command_while_system_menu_open");
+    pressKey(VK_ESCAPE);
+    ASSERT_TRUE(menuGone());
+
+    clickMinimiseButton(window);
+    ASSERT_TRUE(clickTrayIcon(TrayClick::right));
+    ASSERT_NE(waitForPopupMenu(), nullptr) << "the tray menu again";
+    run = command(L"--exit");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
+    EXPECT_EQ(app.waitForExit(), 0u);
+    EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the ramp it found is back";
 }
 
 // Each row of a ramp times its factor, truncated.
@@ -211,7 +257,7 @@ TEST_F(CommandLine, AScriptReadingAStartedProgramIsNotHeldByIt) {
     CommandProcess exit(app.exePath(), L"--exit", true, desktop.name());
     std::string answer;
     EXPECT_TRUE(exit.readOutput(answer));
-    EXPECT_EQ(answer, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+    EXPECT_EQ(answer, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
     EXPECT_EQ(exit.waitForExit(), 0u);
     EXPECT_EQ(program.waitForExit(), 0u);
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);
@@ -227,7 +273,7 @@ TEST_F(CommandLine, RestoreAfterAKillPutsTheOriginalBackWithNothingRunning) {
 
     CommandRun run = command(L"--restore");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已恢复原来的色彩表\r\n恢复记录已删除\r\n");
+    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已恢复原来的伽马曲线\r\n恢复记录已删除\r\n");
     EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance) << "the original is back";
     EXPECT_FALSE(exists(recordFile()));
     EXPECT_EQ(mainWindowCount(), 0) << "nothing started";
@@ -239,7 +285,7 @@ TEST_F(CommandLine, RestoreAfterAKillPutsTheOriginalBackWithNothingRunning) {
 
     run = command(L"--restore --linear");
     EXPECT_EQ(run.exitCode, 0u);
-    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已写入默认（线性）色彩表\r\n");
+    EXPECT_EQ(run.output, "\\\\.\\DISPLAY1：已写入默认（线性）伽马曲线\r\n");
     EXPECT_LE(rampDistance(readDisplayRamp(), gammaCurve(1.0)), displayTolerance);
 }
 
@@ -268,8 +314,8 @@ TEST_F(CommandLine, BadInputExitsWithTwoAndChangesNothing) {
         SCOPED_TRACE(bad.problem);
         const CommandRun run = command(bad.arguments);
         EXPECT_EQ(run.exitCode, 2u);
-        EXPECT_EQ(run.output.substr(0, run.output.find("\r\n")), bad.problem);
-        EXPECT_NE(run.output.find("\r\n用法："), std::string::npos) << "and the usage";
+        EXPECT_EQ(run.output, bad.problem + "\r\n用法见 澄晖屏幕亮度调节器v1.0.exe --help\r\n")
+            << "the problem and where the usage is, not all of it";
         EXPECT_TRUE(app.running());
         expectNightInTheWindow();
     }
@@ -285,7 +331,7 @@ TEST_F(CommandLine, BadUsageWithoutAConsoleShowsAMessageBox) {
     GetWindowThreadProcessId(box, &owner);
     EXPECT_EQ(owner, process.processId());
     const std::wstring text = messageBoxText(box);
-    EXPECT_EQ(text.rfind(L"未知的命令：--nite\n用法：", 0), 0u);
+    EXPECT_EQ(text, L"未知的命令：--nite\n用法见 澄晖屏幕亮度调节器v1.0.exe --help\n");
     EXPECT_EQ(messageBoxIcon(box), IDI_ERROR);
     takeScreenshot("command_line_bad_usage");
     dismissMessageBox(box);

@@ -221,7 +221,7 @@ TEST_F(Dimming, ClosingCommandsAnswerAtOnceWithTheOverlaysUp) {
         std::printf("%ls answered in %lu ms (command process start included)\n", closing.command,
                     GetTickCount() - started);
         EXPECT_EQ(run.exitCode, 0u);
-        EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的色彩表\r\n");
+        EXPECT_EQ(run.output, "程序已关闭，屏幕已恢复原来的伽马曲线\r\n");
         EXPECT_EQ(app.waitForExit(), 0u);
         EXPECT_TRUE(overlayWindows(0).empty());
         EXPECT_LE(rampDistance(readDisplayRamp(), captured), displayTolerance);

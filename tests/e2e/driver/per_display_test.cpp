@@ -78,7 +78,7 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
     // display that was written and refused it, and not the one left alone.
     run = command(L"--game");
     EXPECT_EQ(run.exitCode, 1u);
-    EXPECT_EQ(run.output, "已切换到游戏模式，但 \\\\.\\DISPLAY2 没有接受新的色彩表\r\n");
+    EXPECT_EQ(run.output, "已切换到游戏模式，但 \\\\.\\DISPLAY2 没有接受新的伽马曲线\r\n");
     shown = status();
     EXPECT_EQ(displayLine(shown, 1), "display \\\\.\\DISPLAY1 adjusted=no brightness=50 red=25 green=25 "
                                      "blue=25 ramp=read number=1 correction=0 left-alone=yes")
@@ -94,9 +94,8 @@ TEST_F(PerDisplay, ACorrectionOnTheSecondThenTheFirstLeftAloneAsStatusShows) {
 
     run = command(L"--correction 3 5");
     EXPECT_EQ(run.exitCode, 2u) << "bad input";
-    EXPECT_EQ(run.output.rfind("没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1、2 \\\\.\\DISPLAY2\r\n用法：", 0),
-              0u)
-        << run.output;
+    EXPECT_EQ(run.output, "没有编号为 3 的显示器；连接着的显示器：1 \\\\.\\DISPLAY1、2 \\\\.\\DISPLAY2\r\n"
+                          "用法见 澄晖屏幕亮度调节器v1.0.exe --help\r\n");
 
     const std::string stored = readSettingsFile(app);
     EXPECT_NE(stored.find("[Displays left alone]"), std::string::npos) << stored;
@@ -224,10 +223,14 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     EXPECT_NE(stored.find("=-10"), std::string::npos) << stored;
     EXPECT_NE(stored.find("Brightness steps=Yes"), std::string::npos) << stored;
 
-    // Alt+Page Up from anywhere: one page step of the brightness slider.
+    // From anywhere, one page step of the brightness slider: Alt+Page Up brighter, Alt+Page Down darker.
     SetForegroundWindow(window);
     pumpFor(200);
     pressKeys({VK_MENU, VK_PRIOR});
+    EXPECT_EQ(sliderPosition(control(brightnessSlider)), 105);
+    EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:5]");
+    pressKeys({VK_MENU, VK_NEXT});
+    pressKeys({VK_MENU, VK_NEXT});
     EXPECT_EQ(sliderPosition(control(brightnessSlider)), 95);
     EXPECT_EQ(windowText(control(brightnessGroup)), L"亮度整体调节 [亮度:-5]");
     closeApp();

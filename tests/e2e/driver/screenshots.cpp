@@ -4,7 +4,23 @@
 
 #include "app_process.h"
 
+namespace {
+
+// ImageMagick's geometry of the window's rectangle, or nothing for the whole screen.
+std::wstring cropOf(HWND window) {
+    RECT place{};
+    if (!window || !GetWindowRect(window, &place)) return L"";
+    return L" -crop " + std::to_wstring(place.right - place.left) + L"x" + std::to_wstring(place.bottom - place.top) +
+           L"+" + std::to_wstring(place.left) + L"+" + std::to_wstring(place.top) + L" +repage";
+}
+
+}  // namespace
+
 void takeScreenshot(const std::string& name) {
+    takeScreenshot(name, nullptr);
+}
+
+void takeScreenshot(const std::string& name, HWND window) {
     std::wstring folder = environmentValue(L"E2E_SCREENSHOT_DIR_UNIX");
     if (folder.empty()) return;
     pumpFor(700);  // let every window finish painting
@@ -15,7 +31,7 @@ void takeScreenshot(const std::string& name) {
     DeleteFileW(windowsPath.c_str());
     // ImageMagick's import is a Unix program; Wine starts it like any other, but
     // does not wait for it, so the picture is ready once its file stops growing.
-    std::wstring command = L"/usr/bin/import -window root \"" + unixPath + L"\"";
+    std::wstring command = L"/usr/bin/import -window root" + cropOf(window) + L" \"" + unixPath + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
