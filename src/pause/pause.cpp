@@ -49,7 +49,8 @@ std::vector<std::size_t> frontPause(PauseState& pause, const DisplaySet& display
         return under;
     }
     std::vector<std::size_t> filled;
-    for (std::size_t i = 0; pause.settings.fullScreen && i < monitors.size(); ++i) {
+    const bool mayFill = pause.settings.fullScreen && !pause.front.framedMaximised;
+    for (std::size_t i = 0; mayFill && i < monitors.size(); ++i) {
         if (fillsMonitor(window, monitors[i])) filled.push_back(i);
     }
     if (filled.empty()) return filled;

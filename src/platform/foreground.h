@@ -13,6 +13,9 @@ struct ForegroundWindow {
     NativeHandle handle = 0;  // 0: no window is in front
     ScreenRect area;          // its window rectangle, in physical pixels
     bool minimised = false;
+    // Maximised with its title bar: it reaches past a monitor with no taskbar
+    // on every side, yet it is a window in the work area, not full screen.
+    bool framedMaximised = false;
     bool shell = false;  // the desktop, the taskbar or another window of the shell
     bool own = false;    // one of this program's windows
     friend bool operator==(const ForegroundWindow&, const ForegroundWindow&) = default;

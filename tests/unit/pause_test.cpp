@@ -210,8 +210,9 @@ TEST_F(Pauses, OnlyAWindowThatFillsAWholeMonitorIsFullScreen) {
         bool firstPaused, secondPaused;
     };
     ForegroundWindow desktop = window(0x100, {0, 0, 3200, 1080}), minimised = window(game, firstMonitor),
-                     own = window(0x1000, firstMonitor);
+                     own = window(0x1000, firstMonitor), maximisedWithoutTaskbar = window(game, {1912, -8, 3208, 1032});
     desktop.shell = true;
+    maximisedWithoutTaskbar.framedMaximised = true;
     minimised.minimised = true;
     own.own = true;
     const Case cases[] = {
@@ -219,6 +220,7 @@ TEST_F(Pauses, OnlyAWindowThatFillsAWholeMonitorIsFullScreen) {
         {"a pixel short", window(game, {0, 0, 1920, 1079}), false, false},
         {"the desktop", desktop, false, false},
         {"maximised, the taskbar uncovered", window(game, {-8, -8, 1928, 1048}), false, false},
+        {"maximised with its title bar on a monitor with no taskbar", maximisedWithoutTaskbar, false, false},
         {"it fills both monitors", window(game, {0, 0, 3200, 1080}), true, true},
         {"minimised", minimised, false, false},
         {"one of the program's own", own, false, false},

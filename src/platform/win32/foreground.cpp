@@ -107,6 +107,8 @@ ForegroundWindow foregroundWindow() {
     RECT area{};
     if (GetWindowRect(window, &area)) found.area = {area.left, area.top, area.right, area.bottom};
     found.minimised = IsIconic(window) != FALSE;
+    found.framedMaximised =
+        IsZoomed(window) && (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     found.own = process == GetCurrentProcessId();

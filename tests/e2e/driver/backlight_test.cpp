@@ -268,7 +268,13 @@ TEST_F(BacklightWorkers, AHangingMonitorHoldsUpNoOtherDisplay) {
     ASSERT_EQ(answersTo({1, 2}, 5000).size(), 2u);
 
     startBacklightRead(3, second, 0);  // never ends
-    Sleep(100);
+    const auto secondReadUnderWay = [] {
+        const std::vector<LoggedCall> calls = luminanceCalls(GetCurrentProcessId(), 2);
+        return !calls.empty() && calls.back().begins;
+    };
+    const ULONGLONG underWayBy = GetTickCount64() + 5000;
+    while (!secondReadUnderWay() && GetTickCount64() < underWayBy) pumpFor(20);
+    ASSERT_TRUE(secondReadUnderWay()) << "the second monitor's read is under way before the first is asked";
     startBacklightRead(4, first, 0);
     const std::vector<BacklightAnswer> answers = answersTo({4}, 3000);
     ASSERT_EQ(answers.size(), 1u);
@@ -292,7 +298,14 @@ TEST_F(BacklightWorkers, TellTheWindowOnceWhileAnswersWait) {
     startBacklightFind(1, first);
     startBacklightRead(2, first, 0);
     startBacklightRead(3, first, 0);
-    Sleep(1000);  // all three answered, none taken yet
+    // All three answered, none taken yet: the window was told and the monitor's
+    // calls have ended (the find's and the reads' answers come from two reads).
+    const auto readsEnded = [] {
+        const std::vector<LoggedCall> calls = luminanceCalls(GetCurrentProcessId(), 1);
+        return calls.size() >= 4 && !calls.back().begins;
+    };
+    const ULONGLONG answeredBy = GetTickCount64() + 10000;
+    while ((!readsEnded() || answerMessages < 1) && GetTickCount64() < answeredBy) pumpFor(50);
     pumpFor(200);
     EXPECT_EQ(answerMessages, 1) << "one message while answers wait, not one per answer";
     const std::vector<BacklightAnswer> answers = takeBacklightAnswers();
