@@ -74,7 +74,10 @@ void setTrayIcon(const std::vector<std::uint8_t>& icon, const std::string& tip) 
                                                     size, size, LR_DEFAULTCOLOR)
                          : nullptr);
     trayTip = widen(tip);
-    if (!addOrModify(NIM_MODIFY)) addOrModify(NIM_ADD);
+    // Each call waits for the taskbar's process: an icon not put yet (every
+    // start) is added straight away, not first asked for in vain.
+    const DWORD first = trayIconWanted ? NIM_MODIFY : NIM_ADD;
+    if (!addOrModify(first)) addOrModify(first == NIM_ADD ? NIM_MODIFY : NIM_ADD);
     trayIconWanted = true;
 }
 
