@@ -5,7 +5,7 @@
 #include "backlight/backlights.h"
 #include "controller/per_display_settings.h"
 #include "controller/settings_notice.h"
-#include "integration/hotkeys.h"
+#include "keys/registered_keys.h"
 #include "integration/settings.h"
 #include "overlay/extra_dimming.h"
 #include "platform/dialog.h"
@@ -195,7 +195,7 @@ void openSettingsDialog(ProgramState& state) {
     fillDimmingGroup(state.extraDimming.level);
     fillDisplayGroup(state);
     showChosenDisplay(state);
-    setDialogChecked(brightnessStepsBox, state.brightnessStepHotkeys.on);
+    setDialogChecked(brightnessStepsBox, state.keys.registered.stepsOn);
     fillPauseGroup(state.pause);
     focusDialogControl(scheduleEnabledBox);
 }
@@ -295,12 +295,8 @@ void onSettingsAccepted(ProgramState& state) {
     for (const DialogDisplay& entry : state.settingsDialog.displays) {
         if (entry.changed) saved = storePerDisplaySettings(state.displays, entry.key) && saved;
     }
-    if (brightnessSteps != state.brightnessStepHotkeys.on) {
-        if (brightnessSteps) {
-            registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
-        } else {
-            unregisterBrightnessStepHotkeys(state.brightnessStepHotkeys);
-        }
+    if (brightnessSteps != state.keys.registered.stepsOn) {
+        changeKeys(state.keys.registered, state.keys.registered.keys, brightnessSteps);
         saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
     }
     // Also when the file held what could not be read: it gets what the dialog showed of it.

@@ -16,6 +16,7 @@
 #include "platform/backlight.h"
 #include "platform/display.h"
 #include "platform/instance.h"
+#include "platform/on_screen.h"
 #include "platform/overlay.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -86,6 +87,15 @@ struct FakeOverlay {
     std::uint8_t alpha = 0;
 };
 
+// The level panel as the program left it.
+struct FakeLevelPanel {
+    bool shown = false;
+    ScreenRect monitor;
+    std::string text;
+    int bar = noBar;
+    int drawn = 0;  // times shown or drawn again
+};
+
 struct RunningTimer {
     unsigned interval;
     std::uint64_t due;
@@ -130,6 +140,10 @@ struct FakePlatform {
     FakeDisplay& display(std::size_t index = 0) { return displays.at(index); }
     // The overlays shown, in the order they were laid.
     std::vector<FakeOverlay> overlays;
+    // Where the mouse pointer is, the level panel, and the monitors' numbers shown.
+    ScreenPoint pointer;
+    FakeLevelPanel levelPanel;
+    std::vector<MonitorIdentity> identities;
 
     // The main window and its controls, as the toolkit would hold them.
     bool mainWindowExists = false;
