@@ -11,22 +11,34 @@ using enum LevelKind;
 
 constexpr int minutesInAnHour = 60;
 
+// How a kind with a value says it: words, the value (signed or plain), a
+// unit, and the range its bar spans (none when lowest == highest).
+struct ValueForm {
+    const char* words;
+    bool signedValue;
+    const char* unit;
+    int lowest, highest;
+};
+
+constexpr ValueForm brightnessForm{"亮度 ", true, "", -100, 100};
+constexpr ValueForm temperatureForm{"色温 ", false, " K", warmestColourTemperature, neutralColourTemperature};
+constexpr ValueForm dimmingForm{"额外调暗 ", false, "%", 0, 100};
+constexpr ValueForm correctionForm{"亮度修正 ", true, "", -strongestCorrection, strongestCorrection};
+constexpr ValueForm backlightForm{"背光 ", false, "%", 0, 100};
+constexpr ValueForm minutesForm{"暂停 ", false, " 分钟", 0, 0};
+
 std::string signedText(int value) {
     return (value > 0 ? "+" : "") + std::to_string(value);
 }
 
-// The value's place between the ends of its range.
-int barOf(int value, int lowest, int highest) {
-    return std::clamp((value - lowest) * fullBar / (highest - lowest), 0, fullBar);
+LevelPanelText withValue(const ValueForm& form, int value) {
+    LevelPanelText said{form.words + (form.signedValue ? signedText(value) : std::to_string(value)) + form.unit};
+    if (form.lowest != form.highest)
+        said.bar = std::clamp((value - form.lowest) * fullBar / (form.highest - form.lowest), 0, fullBar);
+    return said;
 }
 
-std::string displayPrefix(const LevelChange& change) {
-    return change.display > 0 ? "显示器 " + std::to_string(change.display) + " " : "";
-}
-
-}  // namespace
-
-LevelPanelText levelPanelText(const LevelChange& change) {
+LevelPanelText said(const LevelChange& change) {
     const int value = change.value;
     switch (change.kind) {
     case normal: return {"正常模式"};
@@ -34,26 +46,32 @@ LevelPanelText levelPanelText(const LevelChange& change) {
     case game: return {"游戏模式"};
     case nightBegins: return {"定时：夜间模式"};
     case dayBegins: return {"定时：正常模式"};
-    case brightness: return {"亮度 " + signedText(value), barOf(value, -100, 100)};
+    case brightness: return withValue(brightnessForm, value);
     case colour:
         return {"红 " + signedText(change.channels[0]) + "  绿 " + signedText(change.channels[1]) + "  蓝 " +
                 signedText(change.channels[2])};
     case savedColour: return {"已载入保存的色彩"};
-    case temperature:
-        return {"色温 " + std::to_string(value) + " K", barOf(value, warmestColourTemperature, neutralColourTemperature)};
-    case dimming: return {"额外调暗 " + std::to_string(value) + "%", barOf(value, 0, 100)};
-    case correction:
-        return {displayPrefix(change) + "亮度修正 " + signedText(value),
-                barOf(value, -strongestCorrection, strongestCorrection)};
-    case leftAlone: return {displayPrefix(change) + (value ? "不调节" : "恢复调节")};
-    case backlight: return {displayPrefix(change) + "背光 " + std::to_string(value) + "%", barOf(value, 0, 100)};
-    case noBacklight: return {displayPrefix(change) + (value ? "正在查找背光…" : "没有可调的背光")};
+    case temperature: return withValue(temperatureForm, value);
+    case dimming: return withValue(dimmingForm, value);
+    case correction: return withValue(correctionForm, value);
+    case leftAlone: return {value ? "不调节" : "恢复调节"};
+    case backlight: return withValue(backlightForm, value);
+    case noBacklight: return {value ? "正在查找背光…" : "没有可调的背光"};
     case pause:
         if (value == 0) return {"暂停已结束"};
-        return {value == minutesInAnHour ? std::string("暂停一小时") : "暂停 " + std::to_string(value) + " 分钟"};
+        return value == minutesInAnHour ? LevelPanelText{"暂停一小时"} : withValue(minutesForm, value);
     case schedule: return {value ? "定时已开启" : "定时已关闭"};
     }
     return {};
+}
+
+}  // namespace
+
+LevelPanelText levelPanelText(const LevelChange& change) {
+    LevelPanelText text = said(change);
+    // A change that concerns one display names it.
+    if (change.display > 0) text.text = "显示器 " + std::to_string(change.display) + " " + text.text;
+    return text;
 }
 
 LevelChange concerning(const DisplaySet& displays, const Display& display, LevelChange change) {

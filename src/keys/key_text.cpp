@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace {
 
 struct NamedKey {
-    int key;  // a virtual key
-    std::string_view name;
+    std::uint8_t key;  // a virtual key
+    const char* name;
 };
 
 // The keys a hotkey box can hold, by the names keyboards print on them.
@@ -51,7 +52,7 @@ std::string nameOfKey(int key) {
         return "F" + std::to_string(key - firstFunctionKey + 1);
     if (key >= firstNumberPadKey && key <= firstNumberPadKey + 9) return "Num " + std::to_string(key - firstNumberPadKey);
     for (const NamedKey& named : namedKeys) {
-        if (named.key == key) return std::string(named.name);
+        if (named.key == key) return named.name;
     }
     return {};
 }

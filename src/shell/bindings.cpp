@@ -85,6 +85,7 @@ const Binding bindings[] = {
     {sourceOf(DialogControl::correctionSlider), positionChanged, [](ProgramState& s, int) { onDialogCorrectionMoved(s); }},
     {sourceOf(DialogControl::leftAloneBox), click, [](ProgramState& s, int) { onDialogLeftAloneClicked(s); }},
     {sourceOf(DialogControl::backlightSlider), positionChanged, [](ProgramState& s, int) { onDialogBacklightMoved(s); }},
+    {sourceOf(DialogControl::identifyButton), click, [](ProgramState& s, int) { identifyDisplays(s.identification, s.displays); }},
 };
 
 // The user setting the screen by hand: the schedule leaves it to them until

@@ -92,17 +92,21 @@ LevelChange noBacklight(bool looking) {
     return {LevelKind::noBacklight, looking ? 1 : 0};
 }
 
+// The display's backlight a step on, said on its monitor; false when it has none that answers.
+bool stepBacklightOf(ProgramState& state, const Display& display, int direction) {
+    if (backlightStatusOf(state, display) != BacklightStatus::available) return false;
+    const std::string key = display.key;
+    show(state, concerning(state.displays, display, {LevelKind::backlight, stepBacklight(state, key, direction * backlightStep)}));
+    return true;
+}
+
 void stepDisplayUnderPointer(ProgramState& state, int direction) {
     const Display* display = displayUnderPointer(state.displays);
     if (!display) {
         stepEveryDisplay(state, direction);
         return;
     }
-    if (backlightStatusOf(state, *display) == BacklightStatus::available) {
-        const std::string key = display->key;
-        show(state, concerning(state.displays, *display, {LevelKind::backlight, stepBacklight(state, key, direction * backlightStep)}));
-        return;
-    }
+    if (stepBacklightOf(state, *display, direction)) return;
     if (isLeftAlone(state.displays, *display)) {
         show(state, concerning(state.displays, *display, {LevelKind::leftAlone, 1}));
         return;
@@ -135,13 +139,10 @@ void stepBacklights(ProgramState& state, int direction) {
             show(state, noBacklight(false));
             return;
         }
-        const BacklightStatus status = backlightStatusOf(state, *underPointer);
-        if (status != BacklightStatus::available) {
-            show(state, concerning(state.displays, *underPointer, noBacklight(status == BacklightStatus::looking)));
-            return;
+        if (!stepBacklightOf(state, *underPointer, direction)) {
+            const bool looking = backlightStatusOf(state, *underPointer) == BacklightStatus::looking;
+            show(state, concerning(state.displays, *underPointer, noBacklight(looking)));
         }
-        const std::string key = underPointer->key;
-        show(state, concerning(state.displays, *underPointer, {LevelKind::backlight, stepBacklight(state, key, direction * backlightStep)}));
         return;
     }
     std::optional<int> shown;

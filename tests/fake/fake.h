@@ -123,6 +123,7 @@ struct FakeDialog {
     std::array<bool, dialogControlCount> thumbHidden{};  // a slider's
     std::array<std::vector<std::string>, dialogControlCount> entries{};  // a list's
     std::array<int, dialogControlCount> chosen{};                        // a list's chosen entry, -1 for none
+    std::array<KeyCombination, dialogControlCount> keys{};               // a key box's
     std::optional<DialogControl> focus;
     int opened = 0;
 };
@@ -285,6 +286,7 @@ void sleepFor(std::int64_t milliseconds);
 // What a user does in the settings dialog and the system menu.
 void userChoosesSystemMenuItem(SystemMenuItem item);
 void userTypesInDialog(DialogControl box, const std::string& text);
+void userPressesKeyInDialog(DialogControl box, const KeyCombination& combination);  // what a key box then holds
 void userClicksInDialog(DialogControl control);  // a checkbox changes its tick first; a disabled control takes no click
 void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved
 // Another entry of a list chosen: raises choiceChanged when it is another.

@@ -12,6 +12,7 @@
 
 #include "platform/on_screen.h"
 #include "platform/win32/identifiers.h"
+#include "platform/win32/internal.h"
 #include "platform/win32/text.h"
 
 namespace {
@@ -56,24 +57,6 @@ struct SaidWindow {
 
 SaidWindow panel;
 std::vector<SaidWindow> identities;
-
-int scaled(int pixels, UINT dpi) {
-    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
-// The system's message font at this DPI, at a share of its size (per cent).
-HFONT messageFont(UINT dpi, int percent, LONG weight) {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    LOGFONTW font = metrics.lfMessageFont;
-    // Chinese glyphs need about 12 pixels at 96 DPI to stay legible.
-    const LONG legible = -MulDiv(9, static_cast<int>(dpi), 72);
-    if (font.lfHeight > legible) font.lfHeight = legible;
-    font.lfHeight = MulDiv(font.lfHeight, percent, 100);
-    font.lfWeight = weight;
-    return CreateFontIndirectW(&font);
-}
 
 SIZE textSize(HDC dc, HFONT font, const std::wstring& text) {
     const HGDIOBJ old = SelectObject(dc, font);
@@ -211,7 +194,7 @@ void showLevelPanel(const ScreenRect& monitor, const std::string& text, int bar)
     if (panel.window && !(panel.monitor == monitor)) destroy(panel);
     if (!panel.window) {
         if (!create(panel, levelPanelClassName, monitor)) return;
-        panel.said->lineFont = messageFont(panel.said->dpi, 150, FW_NORMAL);
+        panel.said->lineFont = createUiFont(panel.said->dpi, 150);
     }
     Said& said = *panel.said;
     said.line = widen(text);
@@ -233,8 +216,8 @@ void showMonitorIdentities(const std::vector<MonitorIdentity>& shown) {
         SaidWindow made;
         if (!create(made, identityWindowClassName, identity.monitor)) continue;
         Said& said = *made.said;
-        said.lineFont = messageFont(said.dpi, 800, FW_BOLD);
-        said.belowFont = messageFont(said.dpi, 200, FW_NORMAL);
+        said.lineFont = createUiFont(said.dpi, 800, FW_BOLD);
+        said.belowFont = createUiFont(said.dpi, 200);
         said.line = widen(identity.number);
         said.below = widen(identity.name);
         SetWindowTextW(made.window, (said.line + L" " + said.below).c_str());
