@@ -16,12 +16,6 @@ constexpr bool rowsInActionOrder() {
 }
 static_assert(rowsInActionOrder(), "the table is indexed by KeyAction");
 
-bool sameName(const std::string& a, const std::string& b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 KeyTable defaultKeys() {
@@ -36,7 +30,7 @@ StoredKeys readStoredKeys() {
     // names tell a key taken away from one never set.
     const std::vector<std::string> present = iniKeyNames(settingsPath(), hotkeysSection);
     for (const KeyActionRow& row : keyActions) {
-        if (std::none_of(present.begin(), present.end(), [&](const std::string& name) { return sameName(name, row.storedName); }))
+        if (std::none_of(present.begin(), present.end(), [&](const std::string& name) { return sameIgnoringCase(name, row.storedName); }))
             continue;
         const std::optional<KeyCombination> read = keyFromText(readSetting(hotkeysSection, row.storedName));
         if (read && (read->key == 0 || isUsableKey(*read))) {
