@@ -38,31 +38,41 @@ LevelPanelText withValue(const ValueForm& form, int value) {
     return said;
 }
 
-LevelPanelText said(const LevelChange& change) {
+// The words of a change that sets no level; nothing for one that does.
+const char* wordsOf(const LevelChange& change) {
     const int value = change.value;
     switch (change.kind) {
-    case normal: return {"正常模式"};
-    case night: return {"夜间模式"};
-    case game: return {"游戏模式"};
-    case nightBegins: return {"定时：夜间模式"};
-    case dayBegins: return {"定时：正常模式"};
+    case normal: return "正常模式";
+    case night: return "夜间模式";
+    case game: return "游戏模式";
+    case nightBegins: return "定时：夜间模式";
+    case dayBegins: return "定时：正常模式";
+    case savedColour: return "已载入保存的色彩";
+    case leftAlone: return value ? "不调节" : "恢复调节";
+    case noBacklight: return value ? "正在查找背光…" : "没有可调的背光";
+    case pause:
+        if (value == 0) return "暂停已结束";
+        return value == minutesInAnHour ? "暂停一小时" : nullptr;
+    case schedule: return value ? "定时已开启" : "定时已关闭";
+    default: return nullptr;
+    }
+}
+
+LevelPanelText said(const LevelChange& change) {
+    if (const char* words = wordsOf(change)) return {words};
+    const int value = change.value;
+    switch (change.kind) {
     case brightness: return withValue(brightnessForm, value);
-    case colour:
-        return {"红 " + signedText(change.channels[0]) + "  绿 " + signedText(change.channels[1]) + "  蓝 " +
-                signedText(change.channels[2])};
-    case savedColour: return {"已载入保存的色彩"};
     case temperature: return withValue(temperatureForm, value);
     case dimming: return withValue(dimmingForm, value);
     case correction: return withValue(correctionForm, value);
-    case leftAlone: return {value ? "不调节" : "恢复调节"};
     case backlight: return withValue(backlightForm, value);
-    case noBacklight: return {value ? "正在查找背光…" : "没有可调的背光"};
-    case pause:
-        if (value == 0) return {"暂停已结束"};
-        return value == minutesInAnHour ? LevelPanelText{"暂停一小时"} : withValue(minutesForm, value);
-    case schedule: return {value ? "定时已开启" : "定时已关闭"};
+    case pause: return withValue(minutesForm, value);
+    case colour:
+        return {"红 " + signedText(change.channels[0]) + "  绿 " + signedText(change.channels[1]) + "  蓝 " +
+                signedText(change.channels[2])};
+    default: return {};
     }
-    return {};
 }
 
 }  // namespace

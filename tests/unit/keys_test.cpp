@@ -220,4 +220,25 @@ TEST_F(KeysOfOnesOwn, AnUnreadableEntryIsSaidInTheDialogUntilOkStoresWhatItShows
     EXPECT_EQ(noteOf(KeyAction::night), "");
 }
 
+TEST_F(KeysOfOnesOwn, ThePauseKeyIsTheSystemMenusItemAndShowWindowShowsIt) {
+    std::ofstream(fake.runDirectory + "/Save.ini", std::ios::binary)
+        << "[Hotkeys]\r\nPause=Ctrl+Alt+P\r\nShow window=Ctrl+Alt+S\r\n";
+    start();
+    userPressesHotkey(alt, F10);
+    userPressesHotkey(ctrl + alt, 'P');
+    EXPECT_EQ(fake.systemMenuItems[1], "继续(&P)");
+    EXPECT_EQ(fake.display().ramp, identityRamp()) << "paused: the display's own ramp";
+    EXPECT_EQ(fake.levelPanel.text, "暂停一小时");
+    userPressesHotkey(ctrl + alt, 'P');
+    EXPECT_EQ(fake.systemMenuItems[1], "暂停一小时(&P)");
+    EXPECT_NE(fake.display().ramp, identityRamp()) << "the night back";
+    EXPECT_EQ(fake.levelPanel.text, "暂停已结束");
+
+    fake.visible = false;
+    const int drawn = fake.levelPanel.drawn;
+    userPressesHotkey(ctrl + alt, 'S');
+    EXPECT_TRUE(fake.visible);
+    EXPECT_EQ(fake.levelPanel.drawn, drawn) << "the window shows itself";
+}
+
 }  // namespace
