@@ -4,6 +4,8 @@
 // screenshots show them; without a compositing manager it draws a layered
 // window opaque.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,10 +14,12 @@
 #include <vector>
 
 #include "command_process.h"
+#include "platform/dialog.h"
 #include "platform/win32/identifiers.h"
 #include "program_test.h"
 #include "screenshots.h"
 #include "user_input.h"
+#include "tests/e2e/simulated_dxva2/simulated_monitors.h"
 #include "window_reading.h"
 
 namespace {
@@ -88,6 +92,33 @@ protected:
         shown = monitors();
         ASSERT_EQ(shown.size(), 2u) << "the X server's second output";
     }
+    void TearDown() override { DeleteFileW(simulatedMonitorsFile); }
+    // The prefix's simulated monitors answer no call: no backlight to set.
+    static void monitorsWithoutBacklight() {
+        CreateDirectoryW(simulatedMonitorsFolder, nullptr);
+        for (const wchar_t* section : {L"Monitor 1", L"Monitor 2"})
+            WritePrivateProfileStringW(section, L"Answers", L"0", simulatedMonitorsFile);
+    }
+    void pointerOverTheSecond() const {
+        const RECT& monitor = second().rcMonitor;
+        SetCursorPos((monitor.left + monitor.right) / 2, (monitor.top + monitor.bottom) / 2);
+    }
+    // Waits for the panel to show this text; whether it did.
+    bool panelSays(const std::wstring& text) const {
+        return waitFor([&] {
+            const std::vector<HWND> shownPanels = panels();
+            return shownPanels.size() == 1 && windowText(shownPanels.front()) == text;
+        }, 5000);
+    }
+    HWND openSettings() {
+        PostMessageW(window, WM_SYSCOMMAND, firstSystemMenuId, 0);
+        HWND dialog = waitForSettingsDialog(window, true);
+        if (dialog) {
+            SetForegroundWindow(dialog);
+            pumpFor(200);
+        }
+        return dialog;
+    }
     // The other monitor than the primary: the second display.
     const MONITORINFO& second() const {
         return *std::find_if(shown.begin(), shown.end(), [](const MONITORINFO& m) { return !(m.dwFlags & MONITORINFOF_PRIMARY); });
@@ -102,9 +133,8 @@ TEST_F(OnScreen, AltF10FromAnotherWindowShowsNightOnTheMonitorUnderThePointerAnd
     ASSERT_FALSE(HasFatalFailure());
     OtherWindow other;
     other.takeFocus();
-    const RECT& monitor = second().rcMonitor;
     const RECT& work = second().rcWork;
-    SetCursorPos((monitor.left + monitor.right) / 2, (monitor.top + monitor.bottom) / 2);
+    pointerOverTheSecond();
     EXPECT_TRUE(panels().empty()) << "nothing shows before a change";
 
     const DWORD pressed = GetTickCount();
@@ -150,6 +180,69 @@ TEST_F(OnScreen, IdentifyShowsOneWindowPerMonitorWithItsNumberForAFewSeconds) {
     takeScreenshot("identify");
 
     EXPECT_TRUE(waitFor([&] { return numbers().empty(); }, 15000)) << "they go by themselves";
+    closeApp();
+}
+
+TEST_F(OnScreen, TheButtonIdentifyInTheSettingsShowsTheNumbersToo) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    pressKeys({VK_MENU, 'I'});
+    EXPECT_TRUE(waitFor([&] { return shownWindows(identityWindowClassName, app.processId()).size() == 2; }, 5000))
+        << "Alt+I clicks 识别";
+    EXPECT_EQ(waitForSettingsDialog(window, true), dialog) << "the dialog stays open";
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitForSettingsDialog(window, false), nullptr);
+    closeApp();
+}
+
+TEST_F(OnScreen, WithThePointerOverTheSecondMonitorAStepChangesOnlyTheSecondDisplaysCorrection) {
+    monitorsWithoutBacklight();
+    writeSettingsFile(app, "[Hotkeys]\r\nBrightness steps=Yes\r\nSteps act on the display under the pointer=Yes\r\n");
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    OtherWindow other;
+    other.takeFocus();
+    pointerOverTheSecond();
+    pressKeys({VK_MENU, VK_NEXT});  // Alt+Page Down
+    EXPECT_TRUE(panelSays(L"显示器 2 亮度修正 -5"));
+    const std::string status = runCommand(app.exePath(), L"--status").output;
+    EXPECT_NE(status.find(" number=2 correction=-5 "), std::string::npos) << status;
+    EXPECT_NE(status.find(" number=1 correction=0 "), std::string::npos) << status;
+    EXPECT_EQ(status.find("brightness=-"), std::string::npos) << "the brightness of every display stays: " << status;
+    closeApp();
+}
+
+TEST_F(OnScreen, AKeySetInTheSettingsWorksAtOnceAndAfterARestart) {
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    HWND dialog = openSettings();
+    ASSERT_NE(dialog, nullptr);
+    // The user clicks the box and presses Ctrl+Alt+J there.
+    HWND box = dialogItem(dialog, DialogControl::warmerKeyBox);
+    clickWindow(box);
+    ASSERT_TRUE(waitFor([&] { return hasFocus(box); }, 3000));
+    pressKeys({VK_CONTROL, VK_MENU, 'J'});
+    EXPECT_TRUE(waitFor([&] { return LOWORD(SendMessageW(box, HKM_GETHOTKEY, 0, 0)) == MAKEWORD('J', HOTKEYF_CONTROL | HOTKEYF_ALT); }, 3000))
+        << "the box holds Ctrl+Alt+J";
+    pressButton(dialogItem(dialog, DialogControl::okButton));
+    ASSERT_EQ(waitForSettingsDialog(window, false), nullptr);
+    EXPECT_NE(readSettingsFile(app).find("Warmer=Ctrl+Alt+J"), std::string::npos) << readSettingsFile(app);
+
+    OtherWindow other;
+    other.takeFocus();
+    pressKeys({VK_CONTROL, VK_MENU, 'J'});
+    EXPECT_TRUE(panelSays(L"色温 6000 K")) << "at once";
+    closeApp();
+
+    startApp();
+    ASSERT_FALSE(HasFatalFailure());
+    other.takeFocus();
+    pressKeys({VK_CONTROL, VK_MENU, 'J'});
+    EXPECT_TRUE(panelSays(L"色温 6000 K")) << "after a restart";
+    const std::string status = runCommand(app.exePath(), L"--status").output;
+    EXPECT_NE(status.find("colour-temperature kelvin=6000"), std::string::npos) << status;
     closeApp();
 }
 
