@@ -287,7 +287,8 @@ void onSettingsAccepted(ProgramState& state) {
     const std::optional<KeyTable> keys = readKeysGroup();
     if (!keys) return;
     // Last of the checks, as it puts the keys in force: nothing else may keep the dialog open after it.
-    const KeysInForce before = state.keys;
+    const KeyTable keysBefore = state.keys.registered.keys;
+    const bool stepsBefore = state.keys.registered.stepsOn;
     if (!putKeysInForce(state.keys, *keys, brightnessSteps)) return;
     const bool stepsUnderPointer = getDialogChecked(stepsUnderPointerBox);
     const bool onScreenLevel = getDialogChecked(onScreenLevelBox);
@@ -305,13 +306,13 @@ void onSettingsAccepted(ProgramState& state) {
     for (const DialogDisplay& entry : state.settingsDialog.displays) {
         if (entry.changed) saved = storePerDisplaySettings(state.displays, entry.key) && saved;
     }
-    if (brightnessSteps != before.registered.stepsOn) saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
+    if (brightnessSteps != stepsBefore) saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
     // Also when the file held a key that could not be read: it gets what the dialog showed of it.
-    if (*keys != before.registered.keys || !before.unreadable.empty()) {
+    if (*keys != keysBefore || !state.keys.unreadable.empty()) {
         saved = storeKeys(*keys) && saved;
         state.keys.unreadable.clear();
     }
-    if (stepsUnderPointer != before.stepsUnderPointer) {
+    if (stepsUnderPointer != state.keys.stepsUnderPointer) {
         state.keys.stepsUnderPointer = stepsUnderPointer;
         saved = writeStepsUnderPointer(stepsUnderPointer) && saved;
     }

@@ -65,13 +65,6 @@ std::string describe(const RECT& r) {
            std::to_string(r.bottom) + ")";
 }
 
-// Whether the upper window lies above the lower one in the desktop's z-order.
-bool liesAbove(HWND upper, HWND lower) {
-    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
-        if (next == lower) return true;
-    return false;
-}
-
 class Dimming : public ProgramTest {
 protected:
     void startDimmedAt40() {

@@ -128,7 +128,8 @@ protected:
     std::vector<MONITORINFO> shown;
 };
 
-TEST_F(OnScreen, AltF10FromAnotherWindowShowsNightOnTheMonitorUnderThePointerAndItGoes) {
+TEST_F(OnScreen, AltF10FromAnotherWindowShowsNightOnTheMonitorUnderThePointerAboveTheDimmingAndItGoes) {
+    writeSettingsFile(app, "[Extra dimming]\r\nLevel=40\r\n");
     startApp();
     ASSERT_FALSE(HasFatalFailure());
     OtherWindow other;
@@ -149,6 +150,9 @@ TEST_F(OnScreen, AltF10FromAnotherWindowShowsNightOnTheMonitorUnderThePointerAnd
     EXPECT_GT(rect.top, (work.top + work.bottom) / 2) << "in its lower half";
     expectSaysWithoutTakingAnything(panel);
     EXPECT_EQ(GetForegroundWindow(), other.handle()) << "the window in front stays in front";
+    const std::vector<HWND> overlays = shownWindows(overlayWindowClassName, app.processId());
+    EXPECT_EQ(overlays.size(), 2u) << "the extra dimming's";
+    for (HWND overlay : overlays) EXPECT_TRUE(liesAbove(panel, overlay)) << "laid above the extra dimming";
     takeScreenshot("level_panel");
 
     ASSERT_TRUE(waitFor([&] { return panels().empty(); }, 10000)) << "the panel goes by itself";
@@ -207,6 +211,7 @@ TEST_F(OnScreen, WithThePointerOverTheSecondMonitorAStepChangesOnlyTheSecondDisp
     pointerOverTheSecond();
     pressKeys({VK_MENU, VK_NEXT});  // Alt+Page Down
     EXPECT_TRUE(panelSays(L"显示器 2 亮度修正 -5"));
+    takeScreenshot("level_panel_with_bar");
     const std::string status = runCommand(app.exePath(), L"--status").output;
     EXPECT_NE(status.find(" number=2 correction=-5 "), std::string::npos) << status;
     EXPECT_NE(status.find(" number=1 correction=0 "), std::string::npos) << status;

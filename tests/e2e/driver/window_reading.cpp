@@ -229,3 +229,9 @@ bool hasFocus(HWND control) {
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
     return info.hwndFocus == control || IsChild(control, info.hwndFocus);
 }
+
+bool liesAbove(HWND upper, HWND lower) {
+    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == lower) return true;
+    return false;
+}

@@ -10,6 +10,8 @@
 // A control of the program's main window, by what it is for.
 HWND controlAt(HWND mainWindow, Control control);
 std::wstring windowText(HWND window);
+// Whether the upper window lies above the lower one in the desktop's z-order.
+bool liesAbove(HWND upper, HWND lower);
 std::wstring className(HWND window);
 // A control's rectangle in its top-level window's client coordinates.
 RECT clientRect(HWND control);
