@@ -42,17 +42,9 @@ std::vector<HWND> overlayWindows(DWORD processId) {
     return search.found;
 }
 
-BOOL CALLBACK addMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    reinterpret_cast<std::vector<RECT>*>(found)->push_back(info.rcMonitor);
-    return TRUE;
-}
-
 std::vector<RECT> monitorRects() {
     std::vector<RECT> rects;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitorRect, reinterpret_cast<LPARAM>(&rects));
+    for (const MONITORINFO& info : monitorInfos()) rects.push_back(info.rcMonitor);
     return rects;
 }
 

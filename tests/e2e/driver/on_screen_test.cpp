@@ -57,20 +57,6 @@ bool waitFor(Condition holds, DWORD milliseconds) {
     return true;
 }
 
-BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    reinterpret_cast<std::vector<MONITORINFO>*>(found)->push_back(info);
-    return TRUE;
-}
-
-std::vector<MONITORINFO> monitors() {
-    std::vector<MONITORINFO> found;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 bool contains(const RECT& outer, const RECT& inner) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
@@ -89,7 +75,7 @@ class OnScreen : public ProgramTest {
 protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        shown = monitors();
+        shown = monitorInfos();
         ASSERT_EQ(shown.size(), 2u) << "the X server's second output";
     }
     void TearDown() override { DeleteFileW(simulatedMonitorsFile); }

@@ -235,3 +235,21 @@ bool liesAbove(HWND upper, HWND lower) {
         if (next == lower) return true;
     return false;
 }
+
+namespace {
+
+BOOL CALLBACK addMonitorInfo(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    reinterpret_cast<std::vector<MONITORINFO>*>(found)->push_back(info);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<MONITORINFO> monitorInfos() {
+    std::vector<MONITORINFO> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitorInfo, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
