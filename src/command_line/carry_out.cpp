@@ -230,6 +230,9 @@ CommandReply carryOut(CommandTarget& target, const Command& command) {
     case leaveAlone: return setOwnOfDisplay(target, command);
     case backlight: return askBacklightOfDisplay(target, command);
     case pause: return pauseForAWhile(target, values[0]);
+    case identify:
+        identifyDisplays(target.identification, displays);
+        return {exitDone, "每个显示器上显示了它的编号\n"};
     case status:
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
                                                      target.backlights, target.pause))};
@@ -237,6 +240,40 @@ CommandReply carryOut(CommandTarget& target, const Command& command) {
         break;  // answered where it is typed
     }
     return {exitFailed, "这个命令不能交给正在运行的程序\n"};
+}
+
+// What the level panel says of a command carried out; nothing for one that
+// does not change what the screen shows.
+std::optional<LevelChange> levelChangeOf(const CommandTarget& target, const Command& command) {
+    const int value = command.values[0];
+    switch (command.kind) {
+    case normal: return LevelChange{LevelKind::normal};
+    case night: return LevelChange{LevelKind::night};
+    case game: return LevelChange{LevelKind::game};
+    case brightness: return LevelChange{LevelKind::brightness, target.adjustment.brightnessOffset};
+    case color: {
+        const ChannelOffsets& channels = target.adjustment.channels;
+        LevelChange change{LevelKind::colour};
+        change.channels = {channels.red, channels.green, channels.blue};
+        return change;
+    }
+    case temperature: return LevelChange{LevelKind::temperature, target.displays.colourTemperature};
+    case loadColor: return LevelChange{LevelKind::savedColour};
+    case dim: return LevelChange{LevelKind::dimming, target.extraDimming.level};
+    case pause: return LevelChange{LevelKind::pause, value};
+    case schedule: return LevelChange{LevelKind::schedule, value};
+    case correction:
+    case leaveAlone:
+    case backlight: {
+        const Display* display = namedDisplay(target.displays, command);
+        if (!display) return std::nullopt;
+        const LevelKind kind = command.kind == correction ? LevelKind::correction
+                               : command.kind == leaveAlone ? LevelKind::leftAlone
+                                                            : LevelKind::backlight;
+        return concerning(target.displays, *display, {kind, value});
+    }
+    default: return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -258,6 +295,9 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
     const CommandReply reply = carryOut(target, command);
     // After the change: each display a pause held gets it in one write.
     if (setsTheScreen(command.kind)) endPauseByHand(target.pause, target.displays, target.extraDimming);
+    if (reply.exitCode == exitDone) {
+        if (const std::optional<LevelChange> change = levelChangeOf(target, command)) showLevelChange(target.onScreenLevel, *change);
+    }
     return reply;
 }
 

@@ -8,6 +8,8 @@
 #include "controller/adjustment_state.h"
 #include "controller/settings_notice.h"
 #include "engine/displays.h"
+#include "feedback/identify.h"
+#include "feedback/on_screen_level.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
 #include "schedule/scheduler.h"
@@ -22,6 +24,8 @@ struct CommandTarget {
     SettingsNotice& settingsNotice;
     Backlights& backlights;
     PauseState& pause;
+    OnScreenLevel& onScreenLevel;    // what a command changed is said on the screen
+    Identification& identification;
     void (*showWindow)();   // as 显示, and to the front
     void (*hideWindow)();   // into the tray, as minimising does
     void (*closeWindow)();  // as the window's close button (the screen may be back already)

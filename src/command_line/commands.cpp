@@ -39,6 +39,8 @@ constexpr CommandRow rows[] = {
     {loadColor, "load-color", 0, 0, 0, {}, "", program, false, "", "载入保存的色彩（同“载入色彩”按钮）"},
     {pause, "pause", 1, 0, longestPauseMinutes, {}, "", runningProgram, false, "N",
      "暂停 N 分钟：每个显示器恢复它原来的伽马曲线、不加额外调暗，到时自动继续；0 为立即继续"},
+    {identify, "identify", 0, 0, 0, {}, "", program, false, "",
+     "在每个显示器上显示它的编号和设备名 3 秒（同“设置”中的“识别”按钮）"},
     {show, "show", 0, 0, 0, {}, "", runningProgram, false, "", "显示窗口（同托盘菜单的“显示”）"},
     {hide, "hide", 0, 0, 0, {}, "", runningProgram, false, "", "把窗口隐藏到托盘"},
     {closeProgram, "exit", 0, 0, 0, {}, "", runningProgram, false, "", "关闭程序，屏幕恢复原样"},

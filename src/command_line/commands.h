@@ -32,6 +32,7 @@ enum class CommandKind : std::uint8_t {
     temperature = 17,
     backlight = 18,
     pause = 19,
+    identify = 20,
 };
 
 // Who carries a command out.

@@ -90,3 +90,19 @@ bool readBrightnessStepsByHotkey() {
 bool writeBrightnessStepsByHotkey(bool on) {
     return writeSetting(hotkeysSection, brightnessStepsKey, flagText(on));
 }
+
+bool readStepsUnderPointer() {
+    return readsAsYes(readSetting(hotkeysSection, pointerStepsKey));
+}
+
+bool writeStepsUnderPointer(bool on) {
+    return writeSetting(hotkeysSection, pointerStepsKey, flagText(on));
+}
+
+bool readOnScreenLevel() {
+    return readSetting(interfaceSection, onScreenLevelKey) != "No";
+}
+
+bool writeOnScreenLevel(bool on) {
+    return writeSetting(interfaceSection, onScreenLevelKey, flagText(on));
+}

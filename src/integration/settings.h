@@ -14,7 +14,10 @@ inline constexpr const char* automaticallyLoadedKey = "Automatically loaded";  /
 inline constexpr const char* extraDimmingSection = "Extra dimming";
 inline constexpr const char* extraDimmingLevelKey = "Level";
 inline constexpr const char* hotkeysSection = "Hotkeys";
-inline constexpr const char* brightnessStepsKey = "Brightness steps";  // Alt+Page Down / Alt+Page Up
+inline constexpr const char* brightnessStepsKey = "Brightness steps";  // the keys of the brightness steps
+inline constexpr const char* pointerStepsKey = "Steps act on the display under the pointer";
+inline constexpr const char* interfaceSection = "Interface";
+inline constexpr const char* onScreenLevelKey = "On-screen level";
 
 // Everything the file holds for the program, as read at start.
 struct StoredSettings {
@@ -39,6 +42,12 @@ bool writeExtraDimmingLevel(std::int32_t level);
 // Whether the brightness steps by hotkey are on (a flag: exactly "Yes"), and its write.
 bool readBrightnessStepsByHotkey();
 bool writeBrightnessStepsByHotkey(bool on);
+// Whether the steps act on the display under the pointer only (a flag: exactly "Yes"), and its write.
+bool readStepsUnderPointer();
+bool writeStepsUnderPointer(bool on);
+// Whether the on-screen level shows: on unless the file says exactly "No". Its write.
+bool readOnScreenLevel();
+bool writeOnScreenLevel(bool on);
 
 std::string settingsPath();  // built afresh at every access
 std::string readSetting(const std::string& section, const std::string& key);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/system.h"
 #include "platform/toolkit.h"
 
 // Every control of the settings dialog, in its order (the Tab order).
@@ -28,12 +29,26 @@ enum class DialogControl : std::uint8_t {
     nightBacklightLabel, nightBacklightBox, nightBacklightNote,
     dimmingGroup, dimmingLabel, dimmingSlider, dimmingValue,
     displayGroup, displayLabel, displayChoice, correctionLabel, correctionSlider, correctionValue, leftAloneBox,
-    backlightLabel, backlightSlider, backlightValue, backlightReason,
+    identifyButton, backlightLabel, backlightSlider, backlightValue, backlightReason,
     brightnessStepsBox,
     pauseGroup, pauseFullScreenBox, pauseProgramsLabel, pauseProgramsBox, pauseProgramsNote,
+    // The program's keys: for each action, in the order of keys/key_table.h, its name, its box and a note.
+    keysGroup,
+    normalKeyLabel, normalKeyBox, normalKeyNote,
+    nightKeyLabel, nightKeyBox, nightKeyNote,
+    gameKeyLabel, gameKeyBox, gameKeyNote,
+    brighterKeyLabel, brighterKeyBox, brighterKeyNote,
+    darkerKeyLabel, darkerKeyBox, darkerKeyNote,
+    warmerKeyLabel, warmerKeyBox, warmerKeyNote,
+    coolerKeyLabel, coolerKeyBox, coolerKeyNote,
+    backlightUpKeyLabel, backlightUpKeyBox, backlightUpKeyNote,
+    backlightDownKeyLabel, backlightDownKeyBox, backlightDownKeyNote,
+    pauseKeyLabel, pauseKeyBox, pauseKeyNote,
+    showWindowKeyLabel, showWindowKeyBox, showWindowKeyNote,
+    stepsUnderPointerBox, onScreenLevelBox,
     faultText, okButton, cancelButton,
 };
-inline constexpr int dialogControlCount = 48;
+inline constexpr int dialogControlCount = 85;
 
 constexpr int indexOf(DialogControl control) {
     return static_cast<int>(control);
@@ -44,13 +59,15 @@ constexpr EventSource sourceOf(DialogControl control) {
 
 // An editable text with a list to pick from is a choiceBox; a list that only
 // offers its entries, filled while the dialog shows, is a listChoice.
-enum class DialogControlKind : std::uint8_t { groupBox, label, checkbox, editBox, choiceBox, listChoice, slider, button };
+// A keyBox takes a key combination as the user presses it.
+enum class DialogControlKind : std::uint8_t { groupBox, label, checkbox, editBox, choiceBox, listChoice, slider, button, keyBox };
 
-// One row of a dialog's layout: pixels at 96 DPI in the dialog's client area.
+// One row of a dialog's layout: pixels at 96 DPI in the dialog's client area
+// (two bytes each: the table is some 80 rows).
 struct DialogControlLayout {
     DialogControl control;
     DialogControlKind kind;
-    int x, y, width, height;
+    std::int16_t x, y, width, height;
     const char* text;                   // a '&' marks the mnemonic of labels, boxes and buttons
     Colorref textColor;
     std::span<const char* const> choices;  // a choiceBox's list
@@ -88,6 +105,9 @@ void setDialogSliderThumbShown(DialogControl slider, bool shown);
 // A list's entries, the first of them chosen; raises no event.
 void setDialogChoices(DialogControl list, const std::vector<std::string>& entries);
 int getDialogChoice(DialogControl list);  // the chosen entry's place, -1 for none
+// A key box's combination; key 0: none.
+KeyCombination getDialogKey(DialogControl box);
+void setDialogKey(DialogControl box, const KeyCombination& combination);
 // A control that is not enabled shows greyed and takes no input.
 void setDialogEnabled(DialogControl control, bool enabled);
 // Moves the keyboard focus to the control and selects its text.

@@ -12,6 +12,13 @@ inline constexpr int modifierControl = 1;
 inline constexpr int modifierShift = 2;
 inline constexpr int modifierAlt = 4;
 
+// A key combination: the modifier codes above, added, and a virtual key; key 0 is none.
+struct KeyCombination {
+    int modifiers = 0;
+    int key = 0;
+    friend bool operator==(const KeyCombination&, const KeyCombination&) = default;
+};
+
 // Registers the key combination system-wide for the owner window; each press
 // raises the hotkey receiver's hotkey event with the returned id. The ids of
 // successful registrations differ from each other and are never 0; a failed

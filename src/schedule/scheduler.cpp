@@ -123,8 +123,8 @@ void showBacklights(const ScheduleState& schedule, Backlights& backlights, int s
 
 // The first time the schedule acts in a period: a fade when the period began
 // less than the fade's time ago, from wherever the screen stands; else what
-// the period asks for at once.
-void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, const PeriodAt& now,
+// the period asks for at once. Whether the screen is to change.
+bool actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, const PeriodAt& now,
                  std::int64_t at) {
     schedule.acted = PeriodMark{now.period, at};
     schedule.fade.reset();
@@ -142,12 +142,13 @@ void actOnPeriod(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySe
         schedule.fade = FadePlan{0, static_cast<int>(steps), *now.since, duration};
         schedule.fadeFrom = current;
         schedule.fadeTo = target;
-        return;
+        return true;
     }
     showLook(adjustment, displays, target);
     // The period's level whatever the slider did, shown and never stored.
     showExtraDimming(dimming, target.dimming);
     showBacklights(schedule, backlights, target.backlightShare);
+    return steps > 0 || target.dimming != current.dimming || target.backlightShare != current.backlightShare;
 }
 
 void followFade(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, std::int64_t at) {
@@ -187,31 +188,36 @@ void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, Display
     updateSchedule(schedule, adjustment, displays, dimming, backlights);
 }
 
-void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights) {
+std::optional<Period> updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights) {
     if (!schedule.settings.enabled) {
         forgetPeriod(schedule);
         stopSchedule(schedule);
         leaveBacklightsAlone(backlights);
-        return;
+        return std::nullopt;
     }
     const std::int64_t at = utcMilliseconds();
     const PeriodAt now = periodAt(schedule.settings, at);
     if (schedule.heldByUser && stillInForce(*schedule.heldByUser, now)) {
         waitForBoundary(schedule, now, at);
-        return;
+        return std::nullopt;
     }
     schedule.heldByUser.reset();
-    if (!schedule.acted || !stillInForce(*schedule.acted, now)) actOnPeriod(schedule, adjustment, displays, dimming, backlights, now, at);
+    bool changes = false;
+    if (!schedule.acted || !stillInForce(*schedule.acted, now))
+        changes = actOnPeriod(schedule, adjustment, displays, dimming, backlights, now, at);
     if (schedule.fade) {
         followFade(schedule, adjustment, displays, dimming, backlights, at);
     } else {
         stopTimerIfRunning(schedule.fadeTimerRunning, fadeStepTimer);
     }
     waitForBoundary(schedule, now, at);
+    if (!changes) return std::nullopt;
+    return now.period;
 }
 
-void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer) {
-    if (timer == boundaryTimer || timer == fadeStepTimer) updateSchedule(schedule, adjustment, displays, dimming, backlights);
+std::optional<Period> onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer) {
+    if (timer != boundaryTimer && timer != fadeStepTimer) return std::nullopt;
+    return updateSchedule(schedule, adjustment, displays, dimming, backlights);
 }
 
 void onUserAdjusted(ScheduleState& schedule) {

@@ -61,9 +61,12 @@ struct ScheduleState {
 // At start: the stored settings, and the screen straight to what the period
 // asks for (or the point a fade has reached).
 void startSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights);
-// After a timer, a clock or time-zone change, a resume or an unlock.
-void updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights);
-void onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer);
+// After a timer, a clock or time-zone change, a resume or an unlock. The
+// period the screen begins to change for, when it acts on a period it had not
+// acted on (a boundary passed) and that changes what the screen shows.
+std::optional<Period> updateSchedule(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights);
+// The same after one of its timers: the period a boundary began, if the screen changes for it.
+std::optional<Period> onScheduleTimer(ScheduleState& schedule, AdjustmentState& adjustment, DisplaySet& displays, ExtraDimming& dimming, Backlights& backlights, int timer);
 
 // Any change the user makes to the screen (slider, preset, hotkey, colour,
 // the command line): the schedule leaves the screen alone until the period

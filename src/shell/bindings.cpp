@@ -7,6 +7,8 @@
 #include "controller/color.h"
 #include "controller/saved_color.h"
 #include "engine/display_events.h"
+#include "feedback/identify.h"
+#include "feedback/on_screen_level.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
 #include "platform/dialog.h"
@@ -14,6 +16,7 @@
 #include "shell/command_target.h"
 #include "shell/extra_dimming_level.h"
 #include "shell/help.h"
+#include "shell/key_actions.h"
 #include "shell/options.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
@@ -31,6 +34,16 @@ struct Binding {
 using enum Control;
 using enum Event;
 
+void onTimer(ProgramState& s, int timer) {
+    onKeeperTimer(s.displays, timer);
+    // A boundary the screen changes for is said as a key's change is.
+    if (const std::optional<Period> began = onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer))
+        showLevelChange(s.onScreenLevel, {*began == Period::night ? LevelKind::nightBegins : LevelKind::dayBegins});
+    onPauseTimer(s.pause, s.displays, s.extraDimming, timer);
+    onLevelPanelTimer(s.onScreenLevel, timer);
+    onIdentifyTimer(s.identification, timer);
+}
+
 const Binding bindings[] = {
     {mainWindowSource, created, [](ProgramState& s, int) { onMainWindowCreated(s); }},
     {mainWindowSource, firstFrameShown, [](ProgramState& s, int) { onMainWindowFirstShown(s); }},
@@ -39,7 +52,7 @@ const Binding bindings[] = {
     {mainWindowSource, trayNotification, [](ProgramState& s, int gesture) { onTrayNotification(s.events, static_cast<TrayGesture>(gesture)); }},
     {mainWindowSource, showRequested, [](ProgramState&, int) { onShowRequested(); }},
     {mainWindowSource, commandReceived, [](ProgramState& s, int) { onCommandReceived(s); }},
-    {mainWindowSource, timer, [](ProgramState& s, int timer) { onKeeperTimer(s.displays, timer); onScheduleTimer(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights, timer); onPauseTimer(s.pause, s.displays, s.extraDimming, timer); }},
+    {mainWindowSource, timer, onTimer},
     {mainWindowSource, displaysChanged, [](ProgramState& s, int) { onDisplaysChanged(s.displays); if (!leaveOutOfOverlays(s.extraDimming, leftAloneAreas(s.displays))) relayOverlays(s.extraDimming); lookForBacklights(s.backlights); onPauseDisplaysChanged(s.pause, s.displays, s.extraDimming); }},
     {mainWindowSource, overlayDpiChanged, [](ProgramState& s, int) { relayOverlays(s.extraDimming); }},
     {mainWindowSource, displaysWoke, [](ProgramState& s, int) { onDisplaysWoke(s.displays); updateSchedule(s.schedule, s.adjustment, s.displays, s.extraDimming, s.backlights); onPauseClockChanged(s.pause, s.displays, s.extraDimming); }},
@@ -72,10 +85,12 @@ const Binding bindings[] = {
     {sourceOf(DialogControl::correctionSlider), positionChanged, [](ProgramState& s, int) { onDialogCorrectionMoved(s); }},
     {sourceOf(DialogControl::leftAloneBox), click, [](ProgramState& s, int) { onDialogLeftAloneClicked(s); }},
     {sourceOf(DialogControl::backlightSlider), positionChanged, [](ProgramState& s, int) { onDialogBacklightMoved(s); }},
+    {sourceOf(DialogControl::identifyButton), click, [](ProgramState& s, int) { identifyDisplays(s.identification, s.displays); }},
 };
 
 // The user setting the screen by hand: the schedule leaves it to them until
-// its next boundary, and a pause ends.
+// its next boundary, and a pause ends. A key decides for itself
+// (shell/key_actions): some of them do not set the screen.
 const std::pair<EventSource, Event> adjustmentsByHand[] = {
     {sourceOf(brightnessSlider), positionChanged},
     {sourceOf(redSlider), positionChanged},
@@ -85,7 +100,6 @@ const std::pair<EventSource, Event> adjustmentsByHand[] = {
     {sourceOf(nightButton), click},
     {sourceOf(gameButton), click},
     {sourceOf(loadColourButton), click},
-    {sourceOf(hotkeyReceiver), hotkey},
 };
 
 bool adjustsByHand(EventSource source, Event event) {

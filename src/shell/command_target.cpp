@@ -6,7 +6,8 @@
 
 CommandTarget commandTargetOf(ProgramState& state) {
     return {state.adjustment, state.displays, state.extraDimming, state.schedule, state.settingsNotice,
-            state.backlights, state.pause,      onShowRequested,    hideToTray,         exitApplication};
+            state.backlights, state.pause,      state.onScreenLevel, state.identification,
+            onShowRequested,  hideToTray,       exitApplication};
 }
 
 void onCommandReceived(ProgramState& state) {

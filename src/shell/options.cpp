@@ -1,16 +1,9 @@
 #include "shell/options.h"
 
-#include <algorithm>
-
-#include "controller/brightness.h"
 #include "controller/settings_notice.h"
 #include "integration/autostart.h"
-#include "integration/hotkeys.h"
 #include "integration/settings.h"
 #include "platform/toolkit.h"
-#include "shell/extra_dimming_level.h"
-#include "shell/layout.h"
-#include "shell/program_state.h"
 
 namespace {
 
@@ -37,35 +30,5 @@ void onAutoStartToggled(SettingsNotice& notice) {
         const bool saved = writeStartsWithSystem(false);
         setChecked(Control::autoStartBox, false);
         reportUnsavedSettings(notice, saved);
-    }
-}
-
-namespace {
-
-// One page step of the slider itself, toward its bright (right) or dark end,
-// and the slider's own handler from there. At the end, nothing.
-void stepBrightnessSlider(ProgramState& state, BrightnessStep step) {
-    const SliderSettings& slider = layoutOf(Control::brightnessSlider).slider;
-    const int from = getSliderPosition(Control::brightnessSlider);
-    const int to = std::clamp(from + (step == BrightnessStep::brighter ? slider.pageStep : -slider.pageStep),
-                              slider.minimum, slider.maximum);
-    if (to == from) return;
-    setSliderPosition(Control::brightnessSlider, to);
-    onBrightnessChanged(state.adjustment, state.displays);
-}
-
-}  // namespace
-
-void onHotkey(ProgramState& state, int id) {
-    if (std::optional<BrightnessStep> step = brightnessStepOfHotkey(state.brightnessStepHotkeys, id)) {
-        stepBrightnessSlider(state, *step);
-        return;
-    }
-    std::optional<HotkeyPreset> preset = presetOfHotkey(state.hotkeyIds, id);
-    if (!preset) return;
-    switch (*preset) {
-    case HotkeyPreset::normal: setNormalScreen(state); break;
-    case HotkeyPreset::night: setNightMode(state.adjustment, state.displays); break;
-    case HotkeyPreset::game: setGameMode(state.adjustment, state.displays); break;
     }
 }

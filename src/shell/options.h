@@ -1,8 +1,5 @@
 #pragma once
-// The handlers of the options that are not about the screen: start with the
-// system, and the hotkeys' presets.
-struct ProgramState;
+// The handler of the option that is not about the screen: start with the system.
 struct SettingsNotice;
 
 void onAutoStartToggled(SettingsNotice& notice);
-void onHotkey(ProgramState& state, int id);

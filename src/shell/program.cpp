@@ -10,7 +10,6 @@
 #include "controller/saved_color.h"
 #include "engine/display_recovery.h"
 #include "integration/autostart.h"
-#include "integration/hotkeys.h"
 #include "integration/settings.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
@@ -20,8 +19,10 @@
 #include "platform/dialog.h"
 #include "platform/instance.h"
 #include "platform/toolkit.h"
+#include "feedback/on_screen_level.h"
 #include "shell/command_target.h"
 #include "shell/event_queue.h"
+#include "shell/key_actions.h"
 #include "shell/layout.h"
 #include "schedule/scheduler.h"
 #include "shell/program_state.h"
@@ -104,14 +105,14 @@ void programEntry() {
 void onMainWindowCreated(ProgramState& state) {
     state.displays.recordPath = recordLocation();
     captureDisplays(state.displays);
-    state.hotkeyIds = registerModeHotkeys();
+    startKeys(state.keys);
+    loadOnScreenLevel(state.onScreenLevel);
     // Before the record is judged: a display left alone is not, nor written.
     loadStoredPerDisplaySettings(state.displays);
     state.startUp.recovery = recoverFromRecord(state.displays);
     // Before anything adjusts: a display a full-screen window covers now is not written at all.
     startPauses(state.pause, state.displays, state.extraDimming);
     applyStoredSettings(state, readSettings());
-    if (readBrightnessStepsByHotkey()) registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
     leaveOutOfOverlays(state.extraDimming, leftAloneAreas(state.displays));
     restoreStoredExtraDimming(state.extraDimming);
     startSchedule(state.schedule, state.adjustment, state.displays, state.extraDimming, state.backlights);

@@ -10,11 +10,13 @@
 #include "controller/settings_notice.h"
 #include "engine/display_recovery.h"
 #include "engine/displays.h"
-#include "integration/hotkeys.h"
+#include "feedback/identify.h"
+#include "feedback/on_screen_level.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
 #include "schedule/scheduler.h"
 #include "shell/event_queue.h"
+#include "shell/key_actions.h"
 #include "shell/settings_dialog.h"
 
 // What the start hands from the window's creation to its first frame: the
@@ -27,8 +29,7 @@ struct StartingUp {
 struct ProgramState {
     AdjustmentState adjustment;
     DisplaySet displays;
-    HotkeyIds hotkeyIds{};
-    BrightnessStepHotkeys brightnessStepHotkeys;
+    KeysInForce keys;
     SettingsNotice settingsNotice;
     RecordNotice recordNotice;
     EventQueue events;
@@ -37,6 +38,8 @@ struct ProgramState {
     SettingsDialogState settingsDialog;
     Backlights backlights;
     PauseState pause;
+    OnScreenLevel onScreenLevel;
+    Identification identification;
     StartingUp startUp;
 };
 

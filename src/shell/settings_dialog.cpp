@@ -5,13 +5,15 @@
 #include "backlight/backlights.h"
 #include "controller/per_display_settings.h"
 #include "controller/settings_notice.h"
-#include "integration/hotkeys.h"
+#include "feedback/on_screen_level.h"
 #include "integration/settings.h"
+#include "keys/key_table.h"
 #include "overlay/extra_dimming.h"
 #include "platform/dialog.h"
 #include "schedule/scheduler.h"
 #include "shell/program_state.h"
 #include "shell/settings_layout.h"
+#include "shell/settings_keys_group.h"
 #include "shell/settings_pause_group.h"
 
 namespace {
@@ -195,8 +197,9 @@ void openSettingsDialog(ProgramState& state) {
     fillDimmingGroup(state.extraDimming.level);
     fillDisplayGroup(state);
     showChosenDisplay(state);
-    setDialogChecked(brightnessStepsBox, state.brightnessStepHotkeys.on);
+    setDialogChecked(brightnessStepsBox, state.keys.registered.stepsOn);
     fillPauseGroup(state.pause);
+    fillKeysGroup(state);
     focusDialogControl(scheduleEnabledBox);
 }
 
@@ -281,6 +284,14 @@ void onSettingsAccepted(ProgramState& state) {
     const int level = getDialogSliderPosition(dimmingSlider);
     const bool moved = sliderLevelShown(state);
     const bool brightnessSteps = getDialogChecked(brightnessStepsBox);
+    const std::optional<KeyTable> keys = readKeysGroup();
+    if (!keys) return;
+    // Last of the checks, as it puts the keys in force: nothing else may keep the dialog open after it.
+    const KeyTable keysBefore = state.keys.registered.keys;
+    const bool stepsBefore = state.keys.registered.stepsOn;
+    if (!putKeysInForce(state.keys, *keys, brightnessSteps)) return;
+    const bool stepsUnderPointer = getDialogChecked(stepsUnderPointerBox);
+    const bool onScreenLevel = getDialogChecked(onScreenLevelBox);
     // Closed first: a message that the file could not be written belongs over the main window.
     closeDialog();
     bool saved = changeScheduleSettings(state.schedule, state.adjustment, state.displays, state.extraDimming,
@@ -295,14 +306,17 @@ void onSettingsAccepted(ProgramState& state) {
     for (const DialogDisplay& entry : state.settingsDialog.displays) {
         if (entry.changed) saved = storePerDisplaySettings(state.displays, entry.key) && saved;
     }
-    if (brightnessSteps != state.brightnessStepHotkeys.on) {
-        if (brightnessSteps) {
-            registerBrightnessStepHotkeys(state.brightnessStepHotkeys);
-        } else {
-            unregisterBrightnessStepHotkeys(state.brightnessStepHotkeys);
-        }
-        saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
+    if (brightnessSteps != stepsBefore) saved = writeBrightnessStepsByHotkey(brightnessSteps) && saved;
+    // Also when the file held a key that could not be read: it gets what the dialog showed of it.
+    if (*keys != keysBefore || !state.keys.unreadable.empty()) {
+        saved = storeKeys(*keys) && saved;
+        state.keys.unreadable.clear();
     }
+    if (stepsUnderPointer != state.keys.stepsUnderPointer) {
+        state.keys.stepsUnderPointer = stepsUnderPointer;
+        saved = writeStepsUnderPointer(stepsUnderPointer) && saved;
+    }
+    if (onScreenLevel != state.onScreenLevel.enabled) saved = setOnScreenLevelEnabled(state.onScreenLevel, onScreenLevel) && saved;
     // Also when the file held what could not be read: it gets what the dialog showed of it.
     if (*pauses != state.pause.settings || !state.pause.storedFaults.empty())
         saved = changePauseSettings(state.pause, state.displays, state.extraDimming, *pauses) && saved;

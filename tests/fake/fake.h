@@ -16,6 +16,7 @@
 #include "platform/backlight.h"
 #include "platform/display.h"
 #include "platform/instance.h"
+#include "platform/on_screen.h"
 #include "platform/overlay.h"
 #include "platform/clock.h"
 #include "platform/dialog.h"
@@ -86,6 +87,15 @@ struct FakeOverlay {
     std::uint8_t alpha = 0;
 };
 
+// The level panel as the program left it.
+struct FakeLevelPanel {
+    bool shown = false;
+    ScreenRect monitor;
+    std::string text;
+    int bar = noBar;
+    int drawn = 0;  // times shown or drawn again
+};
+
 struct RunningTimer {
     unsigned interval;
     std::uint64_t due;
@@ -113,6 +123,7 @@ struct FakeDialog {
     std::array<bool, dialogControlCount> thumbHidden{};  // a slider's
     std::array<std::vector<std::string>, dialogControlCount> entries{};  // a list's
     std::array<int, dialogControlCount> chosen{};                        // a list's chosen entry, -1 for none
+    std::array<KeyCombination, dialogControlCount> keys{};               // a key box's
     std::optional<DialogControl> focus;
     int opened = 0;
 };
@@ -130,6 +141,10 @@ struct FakePlatform {
     FakeDisplay& display(std::size_t index = 0) { return displays.at(index); }
     // The overlays shown, in the order they were laid.
     std::vector<FakeOverlay> overlays;
+    // Where the mouse pointer is, the level panel, and the monitors' numbers shown.
+    ScreenPoint pointer;
+    FakeLevelPanel levelPanel;
+    std::vector<MonitorIdentity> identities;
 
     // The main window and its controls, as the toolkit would hold them.
     bool mainWindowExists = false;
@@ -271,6 +286,7 @@ void sleepFor(std::int64_t milliseconds);
 // What a user does in the settings dialog and the system menu.
 void userChoosesSystemMenuItem(SystemMenuItem item);
 void userTypesInDialog(DialogControl box, const std::string& text);
+void userPressesKeyInDialog(DialogControl box, const KeyCombination& combination);  // what a key box then holds
 void userClicksInDialog(DialogControl control);  // a checkbox changes its tick first; a disabled control takes no click
 void userMovesDialogSlider(DialogControl slider, int position);  // raises positionChanged when it moved
 // Another entry of a list chosen: raises choiceChanged when it is another.

@@ -103,6 +103,7 @@ void openDialog(const DialogLayout& layout) {
         fake.dialog.thumbHidden[dialogIndex(row.control)] = false;
         fake.dialog.entries[dialogIndex(row.control)].clear();
         fake.dialog.chosen[dialogIndex(row.control)] = -1;
+        fake.dialog.keys[dialogIndex(row.control)] = {};
     }
     fake.dialog.focus.reset();
 }
@@ -172,6 +173,19 @@ void userChoosesSystemMenuItem(SystemMenuItem item) {
 void userTypesInDialog(DialogControl box, const std::string& text) {
     if (!fake.dialog.shown) return;
     fake.dialog.texts[dialogIndex(box)] = text;
+}
+
+void userPressesKeyInDialog(DialogControl box, const KeyCombination& combination) {
+    if (!fake.dialog.shown) return;
+    fake.dialog.keys[dialogIndex(box)] = combination;
+}
+
+KeyCombination getDialogKey(DialogControl box) {
+    return fake.dialog.keys[dialogIndex(box)];
+}
+
+void setDialogKey(DialogControl box, const KeyCombination& combination) {
+    fake.dialog.keys[dialogIndex(box)] = combination;
 }
 
 void userMovesDialogSlider(DialogControl slider, int position) {

@@ -9,6 +9,7 @@
 #include "platform/diagnostics.h"
 #include "platform/display.h"
 #include "platform/instance.h"
+#include "platform/on_screen.h"
 #include "platform/overlay.h"
 #include "platform/storage.h"
 #include "platform/toolkit.h"
@@ -165,6 +166,31 @@ void setOverlayAlpha(std::uint8_t alpha) {
 void removeOverlays() {
     record("removeOverlays");
     fake.overlays.clear();
+}
+
+// The pointer and the windows that say something on a monitor.
+ScreenPoint pointerPosition() {
+    return fake.pointer;
+}
+
+void showLevelPanel(const ScreenRect& monitor, const std::string& text, int bar) {
+    record("showLevelPanel(" + text + ")");
+    fake.levelPanel = {true, monitor, text, bar, fake.levelPanel.drawn + 1};
+}
+
+void hideLevelPanel() {
+    record("hideLevelPanel");
+    fake.levelPanel.shown = false;
+}
+
+void showMonitorIdentities(const std::vector<MonitorIdentity>& identities) {
+    record("showMonitorIdentities(" + std::to_string(identities.size()) + ")");
+    fake.identities = identities;
+}
+
+void hideMonitorIdentities() {
+    record("hideMonitorIdentities");
+    fake.identities.clear();
 }
 
 // Files.

@@ -176,7 +176,7 @@ TEST(CommandParser, TheUsageShowsEveryCommandOfTheTable) {
     const std::string usage = usageText("brightness.exe");
     EXPECT_TRUE(usage.starts_with("用法：brightness.exe [命令]\n"));
     for (const char* typed : {"--normal ", "--night ", "--game ", "--brightness N ", "--color R G B ", "--temperature K ", "--load-color ",
-                              "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
+                              "--identify ", "--show ", "--hide ", "--exit ", "--restore [--linear] ", "--status ", "--help ",
                               "（-100..100）", "（各 -50..50）", "--correction D N ", "--leave-alone D on|off ", "--backlight D N ", "--pause N ", "（0..720）", "D：显示器", "/night", "/?", "0 完成", "1 未能完成", "2 用法错误"}) {
         EXPECT_NE(usage.find(typed), std::string::npos) << typed;
     }

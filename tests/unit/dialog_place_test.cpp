@@ -1,8 +1,10 @@
 // Where the settings dialog opens and how big it is: centred over the main
 // window, moved inside the work area of the main window's monitor, and small
-// enough for the work area of a small screen at its usual scale.
+// enough for the work area of a small screen at its usual scale; its underlined
+// letters, each once.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/window_placement.h"
@@ -88,6 +90,28 @@ TEST(SettingsDialogLayout, EveryControlLiesInsideTheClientArea) {
         EXPECT_LE(row.x + row.width, settingsDialogLayout.clientWidth);
         EXPECT_LE(row.y + (choice ? closedChoiceHeight : row.height), settingsDialogLayout.clientHeight);
     }
+}
+
+// Alt with an underlined letter reaches one control: no letter twice, and a
+// label's letter goes to the field right after it in the table (the Tab order).
+TEST(SettingsDialogLayout, NoLetterIsUnderlinedTwiceAndALabelsLetterReachesItsField) {
+    std::set<char> underlined;
+    const auto& rows = settingsDialogLayout.controls;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string text = rows[i].text;
+        const std::size_t mark = text.find('&');
+        if (mark == std::string::npos || mark + 1 >= text.size()) continue;
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(underlined.insert(text[mark + 1]).second) << "the letter is underlined twice";
+        if (rows[i].kind != DialogControlKind::label) continue;
+        ASSERT_LT(i + 1, rows.size());
+        const DialogControlKind next = rows[i + 1].kind;
+        EXPECT_TRUE(next == DialogControlKind::editBox || next == DialogControlKind::choiceBox ||
+                    next == DialogControlKind::listChoice || next == DialogControlKind::slider ||
+                    next == DialogControlKind::keyBox)
+            << "a field follows the label";
+    }
+    EXPECT_TRUE(underlined.count('I')) << "识别(&I)";
 }
 
 }  // namespace

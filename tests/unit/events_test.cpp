@@ -26,7 +26,7 @@ protected:
 
 TEST_F(NestedEvents, AHotkeyDuringAMessageBoxRunsAfterTheHandlerEnds) {
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
-        hotkeyArrives(programState().hotkeyIds[1]);  // Alt+F10 while the box is open
+        hotkeyArrives(programState().keys.registered.ids[1]);  // Alt+F10 while the box is open
         EXPECT_TRUE(fake.display().writes.empty()) << "not yet";
     };
     userClicks(autoStartBox);  // start with the system: a message box
@@ -39,8 +39,8 @@ TEST_F(NestedEvents, AHotkeyDuringAMessageBoxRunsAfterTheHandlerEnds) {
 
 TEST_F(NestedEvents, EventsWaitInTheOrderTheyCame) {
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
-        hotkeyArrives(programState().hotkeyIds[2]);  // Game
-        hotkeyArrives(programState().hotkeyIds[1]);  // then Night
+        hotkeyArrives(programState().keys.registered.ids[2]);  // Game
+        hotkeyArrives(programState().keys.registered.ids[1]);  // then Night
     };
     userClicks(helpButton);  // the usage help
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70);
@@ -65,10 +65,10 @@ TEST_F(NestedEvents, ATimerThatKeepsFiringDuringAMessageBoxRunsOnceAfterIt) {
 // box still holds the next event back until the box closes.
 TEST_F(NestedEvents, EventsDuringTheTrayMenuRunAtOnceAndStillWaitForAMessageBoxOpenedThere) {
     fake.whileMenuShows = [] {
-        hotkeyArrives(programState().hotkeyIds[1]);  // Alt+F10
+        hotkeyArrives(programState().keys.registered.ids[1]);  // Alt+F10
         EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70) << "at once";
         fake.whileMessageBoxShows = [](const MessageBoxCall&) {
-            hotkeyArrives(programState().hotkeyIds[0]);  // Alt+F9
+            hotkeyArrives(programState().keys.registered.ids[0]);  // Alt+F9
             EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 70) << "not yet";
         };
         userClicks(helpButton);
@@ -82,7 +82,7 @@ TEST_F(NestedEvents, EventsDuringTheTrayMenuRunAtOnceAndStillWaitForAMessageBoxO
 
 TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {
     fake.whileMessageBoxShows = [](const MessageBoxCall&) {
-        hotkeyArrives(programState().hotkeyIds[1]);
+        hotkeyArrives(programState().keys.registered.ids[1]);
         destroyMainWindow();  // the user logs off while the box is open
     };
     userClicks(helpButton);
@@ -90,7 +90,7 @@ TEST_F(NestedEvents, TheWindowGoingAwayRunsAtOnceAndNothingRunsAfterIt) {
     EXPECT_TRUE(fake.display().writes.size() <= 1u);
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100) << "the waiting hotkey was dropped";
     EXPECT_EQ(iniRead(settingsPath(), "Automatic", "Automatic operation"), "No");
-    hotkeyArrives(programState().hotkeyIds[1]);
+    hotkeyArrives(programState().keys.registered.ids[1]);
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100);
 }
 

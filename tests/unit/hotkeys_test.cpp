@@ -31,17 +31,17 @@ TEST_F(Hotkeys, AreRegisteredInOrderForTheWindow) {
         EXPECT_EQ(fake.hotkeys[slot].owner, nativeHandle());
         EXPECT_EQ(fake.hotkeys[slot].modifiers, modifierAlt);
         EXPECT_EQ(fake.hotkeys[slot].key, keys[slot]);
-        EXPECT_EQ(programState().hotkeyIds[slot], fake.hotkeys[slot].id);
+        EXPECT_EQ(programState().keys.registered.ids[slot], fake.hotkeys[slot].id);
     }
 }
 
-TEST_F(Hotkeys, RegisteredBeforeTheSettingsAreRead) {
+TEST_F(Hotkeys, RegisteredOnceTheDisplaysAreCapturedAndBeforeAnyIsWritten) {
     fakeWindowFromLayout();
     onMainWindowCreated(programState());
     std::vector<std::string> names = loggedCallNames();
     auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
     EXPECT_LT(at("getDeviceGammaRamp"), at("registerHotkey"));
-    EXPECT_LT(at("registerHotkey"), at("iniRead"));
+    EXPECT_LT(at("registerHotkey"), at("setDeviceGammaRamp"));
 }
 
 struct Press {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(, HotkeyPresses,
 
 TEST_F(Hotkeys, AnIdOfNoRegistrationDoesNothing) {
     start();
-    hotkeyArrives(programState().hotkeyIds[2] + 1);
+    hotkeyArrives(programState().keys.registered.ids[2] + 1);
     hotkeyArrives(-1);  // the system's own hotkeys use negative ids
     EXPECT_TRUE(fake.display().writes.empty());
     EXPECT_EQ(fake.sliderPositions[int(brightnessSlider)], 100);
@@ -88,7 +88,7 @@ TEST_F(Hotkeys, AnIdOfNoRegistrationDoesNothing) {
 TEST_F(Hotkeys, AFailedRegistrationIsKeptAndTheOthersWorkWithoutAMessage) {
     fake.keysHeldElsewhere = {F9};
     start();
-    const HotkeyIds& ids = programState().hotkeyIds;
+    const auto& ids = programState().keys.registered.ids;
     EXPECT_EQ(ids[0], 0);
     EXPECT_EQ(ids[1], fake.hotkeys[1].id);
     EXPECT_EQ(ids[2], fake.hotkeys[2].id);

@@ -215,7 +215,7 @@ TEST_F(Keeper, NothingIsWrittenWhileTheSessionIsLockedAndItCatchesUpOnUnlock) {
     EXPECT_TRUE(fake.timers.empty());
 
     resetByOthers();
-    hotkeyArrives(programState().hotkeyIds[2]);  // Game, pressed on the lock screen
+    hotkeyArrives(programState().keys.registered.ids[2]);  // Game, pressed on the lock screen
     event(Event::displaysWoke);
     event(Event::displaysChanged);
     advanceClock(60'000);

@@ -12,6 +12,7 @@
 #include "command_line/record.h"
 #include "controller/brightness.h"
 #include "engine/transform.h"
+#include "feedback/on_screen_level.h"
 #include "integration/pause_settings.h"
 #include "integration/schedule_settings.h"
 #include "platform/system.h"
@@ -409,8 +410,11 @@ TEST_F(Pauses, TheTimedPauseCoversEveryDisplayWithItsOneTimerUntilItEnds) {
     EXPECT_EQ(fake.display(1).writes, std::vector<GammaRamp>{secondOriginal});
     EXPECT_EQ(pauseLine(), "pause active=yes reason=timed program=none displays=1,2 until=2024-06-10T14:50\n");
     EXPECT_EQ(fake.systemMenuItems[1], "继续(&P)");
-    ASSERT_EQ(fake.timers.size(), 1u) << "its own timer only: the keeper has nothing to keep";
-    EXPECT_EQ(fake.timers.begin()->first, pauseTimer);
+    std::vector<int> running;
+    for (const auto& [timer, _] : fake.timers) {
+        if (timer != levelPanelTimer) running.push_back(timer);
+    }
+    EXPECT_EQ(running, std::vector<int>{pauseTimer}) << "its own timer only, beside the panel's: the keeper has nothing to keep";
 
     advanceClock(30 * 60'000 - 1);
     EXPECT_EQ(fake.display(0).writes.size(), 1u);

@@ -57,7 +57,7 @@ std::optional<Control> controlOf(HWND window) {
 
 }  // namespace
 
-HFONT createUiFont(UINT dpi) {
+HFONT createUiFont(UINT dpi, int percent, LONG weight) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
@@ -66,6 +66,8 @@ HFONT createUiFont(UINT dpi) {
     // set a smaller message font.
     const LONG legible = -MulDiv(9, static_cast<int>(dpi), 72);
     if (font.lfHeight > legible) font.lfHeight = legible;
+    font.lfHeight = MulDiv(font.lfHeight, percent, 100);
+    if (weight != 0) font.lfWeight = weight;
     return CreateFontIndirectW(&font);
 }
 
@@ -137,7 +139,7 @@ void registerCommonControls() {
     FARPROC found = library ? GetProcAddress(library, "InitCommonControlsEx") : nullptr;
     // Through the generic function pointer type, which converts to any other.
     const auto registerClasses = reinterpret_cast<Register>(reinterpret_cast<void (*)()>(found));
-    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_HOTKEY_CLASS};
     if (registerClasses) registerClasses(&classes);
 }
 

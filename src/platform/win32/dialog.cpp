@@ -53,6 +53,7 @@ const wchar_t* windowClassOf(DialogControlKind kind) {
     case DialogControlKind::choiceBox:
     case DialogControlKind::listChoice: return WC_COMBOBOXW;
     case DialogControlKind::slider: return TRACKBAR_CLASSW;
+    case DialogControlKind::keyBox: return HOTKEY_CLASSW;
     }
     return WC_STATICW;
 }
@@ -69,6 +70,7 @@ DWORD styleOf(const DialogControlLayout& row) {
     case DialogControlKind::choiceBox: return focusable | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
     case DialogControlKind::listChoice: return focusable | CBS_DROPDOWNLIST | WS_VSCROLL;
     case DialogControlKind::slider: return focusable | TBS_HORZ | TBS_NOTICKS | TBS_BOTH;
+    case DialogControlKind::keyBox: return focusable;
     case DialogControlKind::button:
         return focusable | (row.control == dialogLayout->acceptButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     }
@@ -86,7 +88,7 @@ void createDialogControls(HWND dialog, UINT dpi) {
     for (const DialogControlLayout& row : dialogLayout->controls) {
         const RECT place = scaledRect(row, dpi);
         const DWORD exStyle =
-            row.kind == DialogControlKind::editBox ? WS_EX_CLIENTEDGE : 0;
+            row.kind == DialogControlKind::editBox || row.kind == DialogControlKind::keyBox ? WS_EX_CLIENTEDGE : 0;
         HWND control = CreateWindowExW(exStyle, windowClassOf(row.kind), widen(row.text).c_str(),
                                        WS_CHILD | WS_VISIBLE | styleOf(row), place.left, place.top,
                                        place.right - place.left, place.bottom - place.top, dialog,
@@ -323,6 +325,25 @@ void setDialogChoices(DialogControl list, const std::vector<std::string>& entrie
 int getDialogChoice(DialogControl list) {
     HWND window = windowOf(list);
     return window ? static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+// The hotkey control's modifier flags: Shift 1, Ctrl 2, Alt 4.
+KeyCombination getDialogKey(DialogControl box) {
+    const LRESULT held = SendMessageW(windowOf(box), HKM_GETHOTKEY, 0, 0);
+    const int flags = HIBYTE(LOWORD(held));
+    const int modifiers = (flags & HOTKEYF_CONTROL ? modifierControl : 0) + (flags & HOTKEYF_SHIFT ? modifierShift : 0) +
+                          (flags & HOTKEYF_ALT ? modifierAlt : 0);
+    return {modifiers, LOBYTE(LOWORD(held))};
+}
+
+void setDialogKey(DialogControl box, const KeyCombination& combination) {
+    const int m = combination.modifiers;
+    const int key = combination.key;
+    // The keys of the cursor block, named apart from the number pad's by this flag.
+    const bool extended = (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_INSERT || key == VK_DELETE || key == VK_DIVIDE;
+    const int flags = (m & modifierControl ? HOTKEYF_CONTROL : 0) | (m & modifierShift ? HOTKEYF_SHIFT : 0) |
+                      (m & modifierAlt ? HOTKEYF_ALT : 0) | (extended ? HOTKEYF_EXT : 0);
+    SendMessageW(windowOf(box), HKM_SETHOTKEY, MAKEWORD(combination.key, flags), 0);
 }
 
 void setDialogEnabled(DialogControl control, bool enabled) {

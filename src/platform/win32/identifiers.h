@@ -6,6 +6,10 @@
 inline constexpr wchar_t mainWindowClassName[] = L"ChenghuiScreenBrightnessWindow";
 // The extra dimming's overlays, one per monitor.
 inline constexpr wchar_t overlayWindowClassName[] = L"ChenghuiScreenBrightnessOverlay";
+// The level panel (its title: the text it shows), and the windows that show
+// each monitor's number (their title: the number, a blank and the device name).
+inline constexpr wchar_t levelPanelClassName[] = L"ChenghuiScreenBrightnessLevel";
+inline constexpr wchar_t identityWindowClassName[] = L"ChenghuiScreenBrightnessIdentity";
 
 // Control identifiers: 100 + the control's place in the layout.
 inline constexpr int firstControlId = 100;

@@ -25,8 +25,9 @@ void report(EventSource source, Event event, int argument = 0);
 UINT windowDpi();
 int scaled(int pixelsAt96, UINT dpi);
 
-// The system's message font at the DPI, at least legible for Chinese glyphs.
-HFONT createUiFont(UINT dpi);
+// The system's message font at the DPI, at least legible for Chinese glyphs;
+// at a share of that size (per cent) and another weight (0: its own).
+HFONT createUiFont(UINT dpi, int percent = 100, LONG weight = 0);
 
 HWND controlWindow(Control control);
 void createControls(HWND parent, UINT dpi);

@@ -42,17 +42,9 @@ std::vector<HWND> overlayWindows(DWORD processId) {
     return search.found;
 }
 
-BOOL CALLBACK addMonitorRect(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    GetMonitorInfoW(monitor, &info);
-    reinterpret_cast<std::vector<RECT>*>(found)->push_back(info.rcMonitor);
-    return TRUE;
-}
-
 std::vector<RECT> monitorRects() {
     std::vector<RECT> rects;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitorRect, reinterpret_cast<LPARAM>(&rects));
+    for (const MONITORINFO& info : monitorInfos()) rects.push_back(info.rcMonitor);
     return rects;
 }
 
@@ -63,13 +55,6 @@ bool sameRect(const RECT& a, const RECT& b) {
 std::string describe(const RECT& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + ")";
-}
-
-// Whether the upper window lies above the lower one in the desktop's z-order.
-bool liesAbove(HWND upper, HWND lower) {
-    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
-        if (next == lower) return true;
-    return false;
 }
 
 class Dimming : public ProgramTest {

@@ -198,16 +198,21 @@ TEST_F(PerDisplay, TheDialogsGroupByKeyboardIsLiveStoredByOkAndPutBackByEscape) 
     EXPECT_NE(displayLine(status(), 2).find(" correction=0 left-alone=no"), std::string::npos) << "put back";
     EXPECT_EQ(readSettingsFile(app).find("[Display"), std::string::npos) << "nothing stored";
 
-    // Tab from the list walks the group, then the brightness steps' box, the 暂停 group and the buttons.
+    // Tab from the list walks the group, then the brightness steps' box, the 暂停 group, the
+    // 按键 column and the buttons.
     openDialog();
     ASSERT_FALSE(HasFatalFailure());
     pressKeys({VK_MENU, 'S'});
     pressKey(VK_DOWN);
     // The 背光 slider too: the prefix's simulated monitors answer.
-    const DialogControl tabOrder[] = {DialogControl::correctionSlider, DialogControl::leftAloneBox,
-                                      DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
-                                      DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox,
-                                      DialogControl::okButton};
+    const DialogControl tabOrder[] = {
+        DialogControl::correctionSlider,   DialogControl::leftAloneBox,      DialogControl::identifyButton,
+        DialogControl::backlightSlider,    DialogControl::brightnessStepsBox, DialogControl::pauseFullScreenBox,
+        DialogControl::pauseProgramsBox,   DialogControl::normalKeyBox,      DialogControl::nightKeyBox,
+        DialogControl::gameKeyBox,         DialogControl::brighterKeyBox,    DialogControl::darkerKeyBox,
+        DialogControl::warmerKeyBox,       DialogControl::coolerKeyBox,      DialogControl::backlightUpKeyBox,
+        DialogControl::backlightDownKeyBox, DialogControl::pauseKeyBox,      DialogControl::showWindowKeyBox,
+        DialogControl::stepsUnderPointerBox, DialogControl::onScreenLevelBox, DialogControl::okButton};
     for (DialogControl field : tabOrder) {
         pressKey(VK_TAB);
         EXPECT_TRUE(hasFocus(dialogItem(dialog, field))) << "Tab to control " << indexOf(field);

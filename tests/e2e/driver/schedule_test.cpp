@@ -248,12 +248,13 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         {L'N', DialogControl::nightStartsBox}, {L'R', DialogControl::normalReturnsBox},
         {L'L', DialogControl::latitudeBox},    {L'G', DialogControl::longitudeBox},
         {L'F', DialogControl::fadeMinutesBox}, {L'D', DialogControl::nightDimmingBox},
-        {L'K', DialogControl::nightTemperatureBox}, {L'I', DialogControl::nightBacklightBox},
+        {L'K', DialogControl::nightTemperatureBox}, {L'V', DialogControl::nightBacklightBox},
         {L'M', DialogControl::dimmingSlider},
         {L'S', DialogControl::displayChoice},       {L'C', DialogControl::correctionSlider},
         {L'A', DialogControl::leftAloneBox},        {L'H', DialogControl::brightnessStepsBox},
         {L'B', DialogControl::backlightSlider},
         {L'P', DialogControl::pauseFullScreenBox},  {L'W', DialogControl::pauseProgramsBox},
+        {L'U', DialogControl::stepsUnderPointerBox}, {L'O', DialogControl::onScreenLevelBox},
         {L'E', DialogControl::scheduleEnabledBox},  // last: the Tab walk below starts from it
     };
     for (const Mnemonic& mnemonic : mnemonics) {
@@ -264,6 +265,8 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::leftAloneBox))) << "Alt+A ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::brightnessStepsBox))) << "Alt+H ticks the box";
     EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::pauseFullScreenBox))) << "Alt+P ticks the box";
+    EXPECT_TRUE(::ticked(dialogItem(dialog, DialogControl::stepsUnderPointerBox))) << "Alt+U ticks the box";
+    EXPECT_FALSE(::ticked(dialogItem(dialog, DialogControl::onScreenLevelBox))) << "Alt+O clears the box, on by default";
     takeScreenshot("settings_dialog_mnemonics");
 
     // The table holds every letter the dialog underlines.
@@ -274,6 +277,7 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         }
     }
     for (const Mnemonic& mnemonic : mnemonics) tried.insert(mnemonic.letter);
+    tried.insert(L'I');  // 识别: a button, which shows the monitors' numbers (e2e.OnScreen)
     EXPECT_EQ(underlined, tried);
 
     // Tab still visits every field in the table's order, and round.
@@ -284,8 +288,14 @@ TEST_F(Schedule, EveryUnderlinedLetterOfTheDialogTakesTheFocusToItsField) {
         DialogControl::displayChoice,
         // the correction slider is greyed while the display is left alone (Alt+A above)
         // the 背光 slider is there: the prefix's simulated monitors answer
-        DialogControl::leftAloneBox,   DialogControl::backlightSlider, DialogControl::brightnessStepsBox,
-        DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox, DialogControl::okButton,
+        DialogControl::leftAloneBox,   DialogControl::identifyButton, DialogControl::backlightSlider,
+        DialogControl::brightnessStepsBox,
+        DialogControl::pauseFullScreenBox, DialogControl::pauseProgramsBox,
+        DialogControl::normalKeyBox, DialogControl::nightKeyBox, DialogControl::gameKeyBox,
+        DialogControl::brighterKeyBox, DialogControl::darkerKeyBox, DialogControl::warmerKeyBox,
+        DialogControl::coolerKeyBox, DialogControl::backlightUpKeyBox, DialogControl::backlightDownKeyBox,
+        DialogControl::pauseKeyBox, DialogControl::showWindowKeyBox,
+        DialogControl::stepsUnderPointerBox, DialogControl::onScreenLevelBox, DialogControl::okButton,
         DialogControl::cancelButton,   DialogControl::scheduleEnabledBox,
     };
     for (DialogControl field : tabOrder) {

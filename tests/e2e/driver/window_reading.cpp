@@ -229,3 +229,27 @@ bool hasFocus(HWND control) {
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(control, nullptr), &info) || !info.hwndFocus) return false;
     return info.hwndFocus == control || IsChild(control, info.hwndFocus);
 }
+
+bool liesAbove(HWND upper, HWND lower) {
+    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == lower) return true;
+    return false;
+}
+
+namespace {
+
+BOOL CALLBACK addMonitorInfo(HMONITOR monitor, HDC, LPRECT, LPARAM found) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(monitor, &info);
+    reinterpret_cast<std::vector<MONITORINFO>*>(found)->push_back(info);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<MONITORINFO> monitorInfos() {
+    std::vector<MONITORINFO> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitorInfo, reinterpret_cast<LPARAM>(&found));
+    return found;
+}

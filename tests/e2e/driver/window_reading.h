@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -10,6 +11,10 @@
 // A control of the program's main window, by what it is for.
 HWND controlAt(HWND mainWindow, Control control);
 std::wstring windowText(HWND window);
+// Every monitor as the system enumerates it now.
+std::vector<MONITORINFO> monitorInfos();
+// Whether the upper window lies above the lower one in the desktop's z-order.
+bool liesAbove(HWND upper, HWND lower);
 std::wstring className(HWND window);
 // A control's rectangle in its top-level window's client coordinates.
 RECT clientRect(HWND control);
