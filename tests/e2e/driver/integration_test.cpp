@@ -143,7 +143,8 @@ TEST_F(Integration, TheIconComesBackWhenTheTaskbarRestarts) {
     ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
     const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     PostMessageW(window, taskbarCreated, 0, 0);
-    pumpFor(500);
+    const ULONGLONG backBy = GetTickCount64() + 5000;
+    while (!trayIconPresent(window) && GetTickCount64() < backBy) pumpFor(50);
     EXPECT_TRUE(trayIconPresent(window));
 
     clickMinimiseButton(window);

@@ -38,7 +38,10 @@ TEST_F(Safety, ASecondStartShowsTheRunningWindowAndLeavesTheScreenAlone) {
         const DWORD started = GetTickCount();
         EXPECT_EQ(runToExit(copy, 10000), 0u);
         EXPECT_LT(GetTickCount() - started, 5000u) << "within a few seconds";
-        pumpFor(500);
+        const ULONGLONG shownBy = GetTickCount64() + 5000;
+        while (!(IsWindowVisible(window) && !IsIconic(window) && GetForegroundWindow() == window) &&
+               GetTickCount64() < shownBy)
+            pumpFor(50);
 
         EXPECT_TRUE(IsWindowVisible(window) && !IsIconic(window)) << "the first window is shown";
         EXPECT_EQ(GetForegroundWindow(), window) << "in front";

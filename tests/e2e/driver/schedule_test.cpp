@@ -192,7 +192,9 @@ TEST_F(Schedule, TheDialogFromTheSystemMenuStoresItsKeysAndABadLatitudeKeepsItOp
     typeInto(dialogItem(dialog, DialogControl::nightTemperatureBox), L"3400");
     typeInto(dialogItem(dialog, DialogControl::nightBacklightBox), L"30");
     pressButton(dialogItem(dialog, DialogControl::okButton));
-    pumpFor(500);
+    // Until the click has been handled: the fault is said.
+    const ULONGLONG saidBy = GetTickCount64() + 5000;
+    while (windowText(dialogItem(dialog, DialogControl::faultText)).empty() && GetTickCount64() < saidBy) pumpFor(50);
     ASSERT_EQ(settingsDialog(window), dialog) << "a bad latitude keeps the dialog open";
     EXPECT_EQ(windowText(dialogItem(dialog, DialogControl::faultText)).rfind(L"纬度", 0), 0u);
     EXPECT_EQ(readSettingsFile(app).find("[Schedule]"), std::string::npos) << "nothing stored";
