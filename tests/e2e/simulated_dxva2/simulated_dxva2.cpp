@@ -101,14 +101,21 @@ void logLine(const char* phase, const char* function, int monitor, const char* r
                                      simulatedClockMilliseconds(), GetCurrentProcessId(),
                                      GetCurrentThreadId(), phase, function, monitor, *rest ? " " : "", rest);
     if (length <= 0) return;
+    // One line at a time, across the monitors' workers and processes: Wine
+    // appends by writing at the size it finds, so two at once could land on
+    // one place and a call would go missing from the log.
+    static const HANDLE oneWriter = CreateMutexW(nullptr, FALSE, L"Local\\SimulatedDxva2CallsLog");
+    if (oneWriter) WaitForSingleObject(oneWriter, INFINITE);
     CreateDirectoryW(simulatedMonitorsFolder, nullptr);
     HANDLE log = CreateFileW(simulatedCallsLog, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (log == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    WriteFile(log, line, static_cast<DWORD>(length < static_cast<int>(sizeof line) ? length : sizeof line - 1), &written,
-              nullptr);
-    CloseHandle(log);
+    if (log != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(log, line, static_cast<DWORD>(length < static_cast<int>(sizeof line) ? length : sizeof line - 1),
+                  &written, nullptr);
+        CloseHandle(log);
+    }
+    if (oneWriter) ReleaseMutex(oneWriter);
 }
 
 BOOL fail(const char* function, int monitor, DWORD error) {
