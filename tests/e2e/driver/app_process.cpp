@@ -72,6 +72,17 @@ void pumpFor(DWORD milliseconds) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
+BOOL startProcess(const wchar_t* application, wchar_t* commandLine, BOOL inheritHandles, DWORD flags,
+                  const wchar_t* folder, STARTUPINFOW* startup, PROCESS_INFORMATION* process) {
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessW(application, commandLine, nullptr, nullptr, inheritHandles, flags, nullptr, folder, startup,
+                           process))
+            return TRUE;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return FALSE;
+        pumpFor(200);
+    }
+}
+
 std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
@@ -148,8 +159,7 @@ void AppSession::start() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::wstring commandLine = L"\"" + exePath() + L"\"";
-    ASSERT_TRUE(CreateProcessW(exePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder_.c_str(), &startup, &process_))
+    ASSERT_TRUE(startProcess(exePath().c_str(), commandLine.data(), FALSE, 0, folder_.c_str(), &startup, &process_))
         << "start the program, error " << GetLastError();
     WaitForInputIdle(process_.hProcess, 15000);
     DWORD deadline = GetTickCount() + 20000;
@@ -202,8 +212,7 @@ DWORD runToExit(const std::wstring& exePath, DWORD milliseconds) {
     PROCESS_INFORMATION process{};
     std::wstring commandLine = L"\"" + exePath + L"\"";
     std::wstring folder = exePath.substr(0, exePath.find_last_of(L'\\'));
-    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
-                        &startup, &process))
+    if (!startProcess(exePath.c_str(), commandLine.data(), FALSE, 0, folder.c_str(), &startup, &process))
         return static_cast<DWORD>(-1);
     DWORD end = GetTickCount() + milliseconds;
     while (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT && static_cast<LONG>(end - GetTickCount()) > 0)

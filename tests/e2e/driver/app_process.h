@@ -10,6 +10,12 @@ std::wstring environmentValue(const wchar_t* name);
 // Runs the message queue of this thread for a while, so its windows stay responsive.
 void pumpFor(DWORD milliseconds);
 
+// CreateProcessW, tried again when Wine could not start the process
+// (ERROR_INTERNAL_ERROR, seen on a loaded machine): a start the program
+// never saw is not what a test checks.
+BOOL startProcess(const wchar_t* application, wchar_t* commandLine, BOOL inheritHandles, DWORD flags,
+                  const wchar_t* folder, STARTUPINFOW* startup, PROCESS_INFORMATION* process);
+
 // Runs a command and returns what it printed; exitCode gets its exit code.
 std::string runAndCapture(const std::wstring& commandLine, DWORD& exitCode);
 

@@ -28,8 +28,7 @@ public:
         }
         std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
         const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-        EXPECT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, withPipe, 0, nullptr,
-                                   folder.c_str(), &startup, &process_))
+        EXPECT_TRUE(startProcess(exe.c_str(), commandLine.data(), withPipe, 0, folder.c_str(), &startup, &process_))
             << "start the program, error " << GetLastError();
         if (writeEnd) CloseHandle(writeEnd);
     }
