@@ -4,6 +4,7 @@
 
 #include "engine/colour_temperature.h"
 #include "engine/per_display.h"
+#include "keys/key_text.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
 
@@ -51,16 +52,6 @@ constexpr CommandRow rows[] = {
 };
 
 constexpr std::size_t longestArgument = 256;
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
 
 std::vector<std::string_view> namesOf(std::string_view names) {
     std::vector<std::string_view> split;
