@@ -127,6 +127,10 @@ struct BacklightAskNotKept {
 
 struct Backlights {
     std::vector<BacklightDisplay> displays;
+    // Something of this run uses the backlights, so their monitors are looked
+    // for. Until then the displays are only listed: no call reaches a monitor
+    // and no worker runs for one (each costs about a megabyte under Wine).
+    bool inUse = false;
     int nextTicket = 1;
     bool readsEveryMonitor = true;  // off for a restore alone, which reads only the monitors it puts back
     // None: the schedule leaves the backlights alone (off, or a change by hand

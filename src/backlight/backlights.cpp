@@ -5,6 +5,7 @@
 #include "backlight/kept_levels.h"
 #include "backlight/monitor_calls.h"
 #include "backlight/night.h"
+#include "integration/backlight_settings.h"
 #include "platform/clock.h"
 
 namespace {
@@ -38,7 +39,22 @@ std::vector<BacklightRestored> restoreResults(const Backlights& backlights) {
 }  // namespace
 
 void lookForBacklights(Backlights& backlights) {
+    // An earlier run's level to give back (a night, a change, then a kill).
+    if (!backlights.inUse && anyBacklightKept()) backlights.inUse = true;
     startFinding(backlights, false);
+}
+
+void useBacklights(Backlights& backlights) {
+    if (backlights.inUse) return;
+    backlights.inUse = true;
+    findMonitors(backlights);
+}
+
+void useBacklightsAwaitingAnswers(Backlights& backlights, unsigned milliseconds) {
+    if (backlights.inUse) return;
+    useBacklights(backlights);
+    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, anyOnItsWay,
+                   waitForBacklightAnswersKeepingWindow);
 }
 
 void onBacklightsAnswered(Backlights& backlights) {
@@ -47,6 +63,7 @@ void onBacklightsAnswered(Backlights& backlights) {
 }
 
 void askBacklight(Backlights& backlights, const std::string& displayKey, int percent) {
+    useBacklights(backlights);
     giveUpOnOverdueCalls(backlights);
     percent = std::clamp(percent, 0, 100);
     for (BacklightDisplay& display : backlights.displays) {
@@ -98,6 +115,9 @@ void showNightBacklight(Backlights& backlights, NightBacklight night) {
     giveUpOnOverdueCalls(backlights);
     night.percent = std::clamp(night.percent, 0, 100);
     night.share = std::clamp(night.share, 0, nightBacklightWholeWay);
+    // At share 0 only a level kept from an earlier night is given back, and
+    // such a level put the backlights in use at start.
+    if (night.share > 0) useBacklights(backlights);
     // The night's level changed: every monitor is asked afresh.
     if (backlights.night && backlights.night->percent != night.percent) {
         for (BacklightTakenByNight& taken : backlights.takenByNight) taken.lastAsked.reset();
@@ -175,6 +195,7 @@ DisplayBacklight backlightOf(const Backlights& backlights, const std::string& di
 std::vector<BacklightRestored> restoreBacklightsNow(unsigned milliseconds) {
     Backlights backlights;
     backlights.readsEveryMonitor = false;
+    backlights.inUse = true;
     const std::uint64_t end = monotonicMilliseconds() + milliseconds;
     startFinding(backlights, true);
     waitForAnswers(backlights, end, anyOnItsWay, waitForBacklightAnswers);

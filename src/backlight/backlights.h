@@ -20,11 +20,21 @@
 #include "backlight/levels.h"
 
 // At start and after a display change: the displays as listed now, each
-// searched for its monitors and every monitor read. What was known before
-// goes, marks included: a monitor that did not answer is tried again. A level
-// asked and not yet sent, or still to be put back, goes to the same monitor
-// once the monitors are found again.
+// searched for its monitors and every monitor read, once the backlights are in
+// use (at start already when Save.ini keeps a level to give back). What was
+// known before goes, marks included: a monitor that did not answer is tried
+// again. A level asked and not yet sent, or still to be put back, goes to the
+// same monitor once the monitors are found again.
 void lookForBacklights(Backlights& backlights);
+// Something is about to use the backlights (a level asked, the night's share,
+// the settings dialog, a command, a backlight key): the monitors are looked
+// for now, unless they are already. Until then a display's backlight is
+// looking.
+void useBacklights(Backlights& backlights);
+// For a command that says what the backlights are (--status): when nothing
+// had used them yet, they are looked for now and their answers awaited, at
+// most this long, the window kept as for --restore.
+void useBacklightsAwaitingAnswers(Backlights& backlights, unsigned milliseconds);
 // The platform's answers have come (Event::backlightAnswered).
 void onBacklightsAnswered(Backlights& backlights);
 

@@ -177,6 +177,10 @@ void startFinding(Backlights& backlights, bool restoreAll) {
         }
         backlights.displays.push_back(std::move(display));
     }
+    if (backlights.inUse) findMonitors(backlights);
+}
+
+void findMonitors(Backlights& backlights) {
     for (BacklightDisplay& display : backlights.displays) send(backlights, display, newCall(BacklightCall::find));
 }
 

@@ -6,10 +6,13 @@
 
 #include "backlight/backlight_state.h"
 
-// The displays as listed now, each searched for its monitors. A level still
-// to be sent, or to be put back, goes to the same display's same monitor
-// once they are found again; restoreAll asks every monitor's own level back.
+// The displays as listed now, each searched for its monitors while the
+// backlights are in use. A level still to be sent, or to be put back, goes to
+// the same display's same monitor once they are found again; restoreAll asks
+// every monitor's own level back.
 void startFinding(Backlights& backlights, bool restoreAll);
+// Every display listed searched for its monitors.
+void findMonitors(Backlights& backlights);
 
 // The monitor's own level is asked back; the night lets go of it.
 void askRestore(Backlights& backlights, const BacklightDisplay& display, BacklightMonitor& monitor);

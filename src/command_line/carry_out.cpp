@@ -234,6 +234,7 @@ CommandReply carryOut(CommandTarget& target, const Command& command) {
         identifyDisplays(target.identification, displays);
         return {exitDone, "每个显示器上显示了它的编号\n"};
     case status:
+        useBacklightsAwaitingAnswers(target.backlights, backlightRestoreAtCloseMilliseconds);
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
                                                      target.backlights, target.pause))};
     case help:

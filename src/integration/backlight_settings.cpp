@@ -1,6 +1,7 @@
 #include "integration/backlight_settings.h"
 
 #include "integration/settings.h"
+#include "platform/settings_file.h"
 
 std::string originalBacklightKey(const std::string& displayKey, int monitor) {
     return displayKey + " " + std::to_string(monitor);
@@ -20,4 +21,13 @@ std::string readDayBacklight(const std::string& displayKey, int monitor) {
 
 bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level) {
     return writeSetting(dayBacklightSection, originalBacklightKey(displayKey, monitor), level);
+}
+
+bool anyBacklightKept() {
+    for (const char* section : {originalBacklightSection, dayBacklightSection}) {
+        for (const std::string& key : iniKeyNames(settingsPath(), section)) {
+            if (!readSetting(section, key).empty()) return true;
+        }
+    }
+    return false;
 }

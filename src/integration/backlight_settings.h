@@ -22,3 +22,6 @@ bool writeOriginalBacklight(const std::string& displayKey, int monitor, const st
 // The same for [Backlight by day].
 std::string readDayBacklight(const std::string& displayKey, int monitor);
 bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level);
+
+// Whether either section keeps a level for any monitor.
+bool anyBacklightKept();

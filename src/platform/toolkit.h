@@ -13,6 +13,7 @@
 enum class Event : std::uint8_t {
     created,           // main window
     firstFrameShown,   // main window: shown and drawn for the first time; start-up work that can wait comes now
+    waitsForInput,     // main window: after the first frame, the first time nothing waits in its queue
     beingDestroyed,    // main window
     placementChanged,  // main window
     trayNotification,  // main window; argument: a TrayGesture

@@ -47,6 +47,7 @@ void onTimer(ProgramState& s, int timer) {
 const Binding bindings[] = {
     {mainWindowSource, created, [](ProgramState& s, int) { onMainWindowCreated(s); }},
     {mainWindowSource, firstFrameShown, [](ProgramState& s, int) { onMainWindowFirstShown(s); }},
+    {mainWindowSource, waitsForInput, [](ProgramState& s, int) { onMainWindowWaitsForInput(s); }},
     {mainWindowSource, beingDestroyed, [](ProgramState& s, int) { onMainWindowDestroyed(s); }},
     {mainWindowSource, placementChanged, [](ProgramState&, int) { onMainWindowPlacementChanged(); }},
     {mainWindowSource, trayNotification, [](ProgramState& s, int gesture) { onTrayNotification(s.events, static_cast<TrayGesture>(gesture)); }},

@@ -101,6 +101,7 @@ bool stepBacklightOf(ProgramState& state, const Display& display, int direction)
 }
 
 void stepDisplayUnderPointer(ProgramState& state, int direction) {
+    useBacklights(state.backlights);
     const Display* display = displayUnderPointer(state.displays);
     if (!display) {
         stepEveryDisplay(state, direction);
@@ -133,6 +134,7 @@ void stepBrightness(ProgramState& state, int direction) {
 // display whose backlight answers, the panel saying the level of the one
 // under the pointer.
 void stepBacklights(ProgramState& state, int direction) {
+    useBacklights(state.backlights);
     const Display* underPointer = displayUnderPointer(state.displays);
     if (state.keys.stepsUnderPointer) {
         if (!underPointer) {
@@ -165,6 +167,12 @@ void stepWarmth(ProgramState& state, int by) {
 }
 
 }  // namespace
+
+bool keysUseBacklights(const KeysInForce& keys) {
+    const auto registered = [&](KeyAction action) { return keys.registered.ids[static_cast<std::size_t>(action)] != 0; };
+    return registered(KeyAction::backlightUp) || registered(KeyAction::backlightDown) ||
+           (keys.stepsUnderPointer && keys.registered.stepsOn);
+}
 
 void startKeys(KeysInForce& keys) {
     StoredKeys stored = readStoredKeys();

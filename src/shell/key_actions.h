@@ -35,4 +35,8 @@ struct KeysInForce {
 
 // At start: the keys as [Hotkeys] holds them, registered.
 void startKeys(KeysInForce& keys);
+// A key in force can step a backlight (a backlight key, or the brightness
+// steps on the display under the pointer): its monitors are wanted before the
+// first press, which otherwise would find them still being looked for.
+bool keysUseBacklights(const KeysInForce& keys);
 void onHotkey(ProgramState& state, int id);

@@ -120,13 +120,22 @@ void onMainWindowCreated(ProgramState& state) {
     showChangedTargets(state.displays);
 }
 
-// Once the window is on the screen: the rest of the start, which the shell
-// makes slow (the tray icon, the desktop shortcut through COM), then the
-// command this process was started with, if any.
+// Once the window is on the screen: what makes it whole (the backlights'
+// search where something uses them, the system menu's items). The rest, which
+// the shell makes slow (the tray icon waits for the taskbar's process, the
+// desktop shortcut goes through COM), waits until the window waits for input:
+// a click or a key that comes meanwhile is handled first.
 void onMainWindowFirstShown(ProgramState& state) {
-    // Only starts the calls: the monitors answer in their own time.
+    // Only starts the calls, and only when something of this run uses the
+    // backlights: the monitors answer in their own time.
+    if (keysUseBacklights(state.keys)) useBacklights(state.backlights);
     lookForBacklights(state.backlights);
     addSystemMenuItems(systemMenuLayout);
+}
+
+// The tray icon, the desktop shortcut, then the command this process was
+// started with, if any.
+void onMainWindowWaitsForInput(ProgramState& state) {
     putTrayIcon();  // also while the window is shown
     createDesktopShortcut(getTitle());
     // The shell and COM libraries loaded by now may have put a filter of their own in place.

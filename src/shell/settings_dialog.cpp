@@ -194,6 +194,7 @@ void openSettingsDialog(ProgramState& state) {
     openDialog(settingsDialogLayout);
     fillScheduleGroup(state.schedule.settings);
     state.settingsDialog = {};
+    useBacklights(state.backlights);  // its 背光 row
     fillDimmingGroup(state.extraDimming.level);
     fillDisplayGroup(state);
     showChosenDisplay(state);

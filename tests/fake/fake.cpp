@@ -262,6 +262,8 @@ void loadMainWindow(const WindowLayout& layout, EventSink sink) {
     fake.visible = true;
     // The real window posts this to itself once drawn; nothing comes between here.
     sink(mainWindowSource, Event::firstFrameShown, 0);
+    // Nor between the first frame's work and the queue's first idle moment.
+    sink(mainWindowSource, Event::waitsForInput, 0);
 }
 
 void runMessageLoop() {

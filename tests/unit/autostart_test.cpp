@@ -96,6 +96,7 @@ TEST(DesktopShortcut, IsMadeAtEveryStartAsTheLastStep) {
         fakeWindowFromLayout();
         onMainWindowCreated(programState());
         onMainWindowFirstShown(programState());
+        onMainWindowWaitsForInput(programState());
         ASSERT_EQ(fake.shortcuts.size(), 1u);
         EXPECT_EQ(fake.shortcuts[0].link, fake.desktopPath + "\\" + title + ".lnk");
         EXPECT_EQ(fake.shortcuts[0].target, fake.executablePath) << "the running executable, whatever its name";
@@ -113,6 +114,7 @@ TEST(DesktopShortcut, IsNotWrittenElsewhereWhenThereIsNoDesktop) {
     fakeWindowFromLayout();
     onMainWindowCreated(programState());
     onMainWindowFirstShown(programState());
+    onMainWindowWaitsForInput(programState());
     EXPECT_TRUE(fake.shortcuts.empty());
 }
 

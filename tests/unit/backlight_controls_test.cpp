@@ -39,7 +39,12 @@ protected:
         fake.display(1).backlights.push_back({40, 80});
     }
     static FakeBacklight& monitor(std::size_t display = 0) { return fake.display(display).backlights.at(0); }
-    static void start() { loadMainWindow(mainWindowLayout, raiseEvent); }
+    // The backlights in use from the start, as a backlight key makes them: the
+    // row and the commands meet monitors looked for already.
+    static void start() {
+        loadMainWindow(mainWindowLayout, raiseEvent);
+        useBacklights(programState().backlights);
+    }
     static void open() { userChoosesSystemMenuItem(SystemMenuItem::settings); }
     static std::string text(DialogControl control) { return fake.dialog.texts[indexOf(control)]; }
     static bool enabled(DialogControl control) { return fake.dialog.enabled[indexOf(control)]; }

@@ -35,7 +35,7 @@ inline Command backlightCommand(std::int32_t number, std::int32_t percent) {
 }
 
 // One display with one monitor (level 50 of 100, answering at once); the
-// window built from the layout, started on demand.
+// window built from the layout, started on demand with the backlights in use.
 class BacklightRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -53,10 +53,13 @@ protected:
     static DisplayBacklight shown(std::size_t display = 0) { return backlightOf(backlights(), key(display)); }
     static std::string kept(std::size_t display = 0) { return readOriginalBacklight(key(display), 0); }
 
+    // In use from the start, as a backlight key makes them.
     static void start() {
         fakeWindowFromLayout();
         onMainWindowCreated(programState());
         onMainWindowFirstShown(programState());
+        onMainWindowWaitsForInput(programState());
+        useBacklights(backlights());
     }
     static std::vector<FakeBacklightCall> callsTo(std::size_t display = 0) {
         return backlightCallsTo(fake.display(display).name, 0);

@@ -69,7 +69,7 @@ TEST_F(ProgramRun, StepsRunInOrder) {
 
 // The window shows as soon as its controls show the state: the shell's slow
 // calls, and a command the process was started with, come after its first
-// frame. The schedule comes before it, since it decides where the slider stands.
+// frame, once it waits for input. The schedule comes before it, since it decides where the slider stands.
 TEST_F(ProgramRun, TheFirstFrameWaitsOnlyForWhatItShows) {
     writeStoredSchedule({"Yes", "00:00", "23:59", "", "", "0", ""});  // night all day but a minute
     fakeWindowFromLayout();
@@ -78,6 +78,9 @@ TEST_F(ProgramRun, TheFirstFrameWaitsOnlyForWhatItShows) {
     EXPECT_EQ(fake.sliderPositions[indexOf(brightnessSlider)], 70) << "the schedule's Night, in the first frame";
     EXPECT_EQ(loggedCount("registerHotkey"), 3);
     onMainWindowFirstShown(programState());
+    EXPECT_EQ(loggedCount("setTrayIcon") + loggedCount("createShortcut"), 0)
+        << "the shell's slow calls wait until the window waits for input";
+    onMainWindowWaitsForInput(programState());
     EXPECT_TRUE(fake.trayIconPresent);
     EXPECT_EQ(fake.shortcuts.size(), 1u);
 }

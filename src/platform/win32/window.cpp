@@ -25,6 +25,9 @@ int sessionRegistrationRetries = 0;
 // Early at logon the session service may not answer yet: registering is tried
 // again a few times on a timer of the window's own.
 constexpr UINT_PTR sessionRegistrationTimer = 2;
+// A timer's message comes only once nothing else waits in the queue: the
+// first one after the first frame's work says the window waits for input.
+constexpr UINT_PTR waitsForInputTimer = 3;
 constexpr UINT sessionRegistrationRetryMilliseconds = 2000;
 constexpr int mostSessionRegistrationRetries = 30;
 
@@ -147,6 +150,9 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_TIMER:
         if (wParam == sessionRegistrationTimer) {
             registerForSessionChanges(window);
+        } else if (wParam == waitsForInputTimer) {
+            KillTimer(window, waitsForInputTimer);
+            report(mainWindowSource, Event::waitsForInput);
         } else {
             report(mainWindowSource, Event::timer, static_cast<int>(wParam));
         }
@@ -174,6 +180,7 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case firstFrameShownMessage:
         report(mainWindowSource, Event::firstFrameShown);
+        SetTimer(window, waitsForInputTimer, USER_TIMER_MINIMUM, nullptr);
         return 0;
     case closeAfterMenuMessage:
         destroyMainWindow();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/win32/identifiers.h"
+#include "window_reading.h"
 
 namespace {
 
@@ -174,6 +175,11 @@ void AppSession::start() {
     window_ = search.found;
     ASSERT_NE(window_, nullptr) << "the main window did not appear";
     WaitForInputIdle(process_.hProcess, 5000);
+    // The rest of the start (the tray icon, then in the same handler the
+    // desktop shortcut) comes once the window waits for input: its tray icon
+    // says it has begun, and anything posted from here comes after it.
+    const DWORD trayBy = GetTickCount() + 20000;
+    while (!trayIconPresent(window_) && static_cast<LONG>(trayBy - GetTickCount()) > 0) pumpFor(50);
     pumpFor(200);
 }
 

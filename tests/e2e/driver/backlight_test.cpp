@@ -3,7 +3,8 @@
 // the prefix loads and it answers as its file says; the Win32 layer's workers
 // (linked here as the program links them) run a display's calls in turn with
 // 50 ms after a set, answer a caller without a window and a window alike, and
-// a hanging monitor holds up no other display; the real program starts,
+// a hanging monitor holds up no other display; the real program reaches no
+// monitor (and runs no worker) until the settings dialog uses them, then
 // keeps answering and closes with a slow and a hanging monitor; the night's
 // backlight takes both monitors through the fade's steps and Alt+F9 puts them
 // back, a monitor that hangs holds neither the window nor --restore's close;
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <fstream>
@@ -321,38 +324,11 @@ TEST_F(BacklightWorkers, TellTheWindowOnceWhileAnswersWait) {
     mainWindow = nullptr;
 }
 
-// The real program reads each display's backlight when it starts.
+// The real program looks for each display's backlight once something uses it.
 class BacklightProgram : public ProgramTest {
 protected:
     void TearDown() override { DeleteFileW(simulatedMonitorsFile); }
 };
-
-TEST_F(BacklightProgram, StartsKeepsAnsweringAndClosesWithASlowAndAHangingMonitor) {
-    simulate({40, 100, 1500}, {60, 100, 600000});
-    startApp();
-
-    // While the slow monitor is read, the window answers at once every time.
-    const ULONGLONG end = GetTickCount64() + 2000;
-    while (GetTickCount64() < end) {
-        DWORD_PTR result = 0;
-        EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result), 0)
-            << "the window did not answer within 500 ms";
-        pumpFor(100);
-    }
-
-    const std::vector<LoggedCall> slow = luminanceCalls(app.processId(), 1);
-    ASSERT_EQ(slow.size(), 2u) << "the slow monitor was read";
-    EXPECT_NE(slow[1].rest.find("ok current=40"), std::string::npos);
-    const std::vector<LoggedCall> hanging = luminanceCalls(app.processId(), 2);
-    ASSERT_EQ(hanging.size(), 1u);
-    EXPECT_TRUE(hanging[0].begins) << "its read has begun and not ended";
-    EXPECT_EQ(simulatedLevel(1), 40) << "a start sets nothing";
-    EXPECT_EQ(simulatedLevel(2), 60);
-
-    closeApp();  // exits, with 0 and the ramp back, while the hanging call is still on its way
-    EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u);
-}
-
 
 // The night's backlight with the real program.
 
@@ -517,6 +493,85 @@ std::wstring backlightRow(HWND dialog) {
            windowText(dialogItem(dialog, DialogControl::backlightReason));
 }
 
+// What runs in a process: its threads, and whether a module is loaded.
+int threadsOf(DWORD process) {
+    int threads = 0;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        threads += entry.th32OwnerProcessID == process;
+    CloseHandle(snapshot);
+    return threads;
+}
+
+bool loads(DWORD process, const wchar_t* module) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Module32FirstW(snapshot, &entry); more && !found; more = Module32NextW(snapshot, &entry))
+        found = lstrcmpiW(entry.szModule, module) == 0;
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The shortcut every start makes, named by the window's title.
+std::wstring desktopShortcut() {
+    PWSTR path = nullptr;
+    std::wstring link;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Desktop, 0, nullptr, &path)))
+        link = std::wstring(path) + L"\\澄晖屏幕亮度调节器v1.0.lnk";
+    CoTaskMemFree(path);
+    return link;
+}
+
+TEST_F(BacklightProgram, APlainStartReachesNoMonitorAndTheSettingsDialogReadsThemWhileTheWindowKeepsAnswering) {
+    simulate({40, 100, 1500}, {60, 100, 600000});
+    // The desktop shortcut is the start's last step, after the one that would look for the monitors.
+    const std::wstring link = desktopShortcut();
+    DeleteFileW(link.c_str());
+    startApp();
+    const ULONGLONG startedBy = GetTickCount64() + 20000;
+    while (GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES && GetTickCount64() < startedBy) pumpFor(50);
+    ASSERT_NE(GetFileAttributesW(link.c_str()), INVALID_FILE_ATTRIBUTES) << "the start did not end";
+    EXPECT_EQ(threadsOf(app.processId()), 1) << "no worker runs for a monitor: under Wine each costs about a megabyte";
+    pumpFor(500);  // an absence: a call on its way would be in the log by now
+    EXPECT_TRUE(loggedCalls(app.processId()).empty()) << "nothing uses the backlights yet";
+    EXPECT_FALSE(loads(app.processId(), L"dxva2.dll"));
+    EXPECT_FALSE(loads(app.processId(), L"setupapi.dll"));
+
+    // The settings dialog's 背光 row uses them: they are looked for now, and
+    // while the slow monitor is read the window answers at once every time.
+    const HWND dialog = openSettingsDialog(window);
+    ASSERT_NE(dialog, nullptr) << "the settings dialog";
+    const ULONGLONG end = GetTickCount64() + 2000;
+    while (GetTickCount64() < end) {
+        DWORD_PTR result = 0;
+        EXPECT_NE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result), 0)
+            << "the window did not answer within 500 ms";
+        pumpFor(100);
+    }
+    const auto slowRead = [&] {
+        const std::vector<LoggedCall> slow = luminanceCalls(app.processId(), 1);
+        return slow.size() == 2 && slow[1].rest.find("ok current=40") != std::string::npos;
+    };
+    for (const ULONGLONG readBy = GetTickCount64() + 10000; !slowRead() && GetTickCount64() < readBy;) pumpFor(50);
+    EXPECT_TRUE(slowRead()) << "the slow monitor was read";
+    const std::vector<LoggedCall> hanging = luminanceCalls(app.processId(), 2);
+    ASSERT_EQ(hanging.size(), 1u);
+    EXPECT_TRUE(hanging[0].begins) << "its read has begun and not ended";
+    EXPECT_TRUE(loads(app.processId(), L"dxva2.dll"));
+    EXPECT_EQ(simulatedLevel(1), 40) << "looking sets nothing";
+    EXPECT_EQ(simulatedLevel(2), 60);
+    EXPECT_TRUE(escapeSettingsDialog(window));
+
+    closeApp();  // exits, with 0 and the ramp back, while the hanging call is still on its way
+    EXPECT_EQ(luminanceCalls(app.processId(), 2).size(), 1u);
+}
+
 // Wine's own dxva2, for the program alone: an application's DLL override.
 class BacklightProgramWithWinesDxva2 : public ProgramTest {
 protected:
@@ -664,6 +719,7 @@ TEST_F(BacklightProgramControls, TheCommandAndTheSliderSetEachDisplaysMonitorAnd
 TEST_F(BacklightProgramControls, ASilentMonitorIsMarkedWhileTheWindowKeepsAnsweringASlowOne) {
     simulate({40, 100, 300}, {60, 100, 300, false});
     startApp();
+    status(1);  // the first use: the monitors are looked for now
     // The silent one is asked again, each try 300 ms and 50 ms after the last,
     // until its tries have failed for 5 s; the window answers all along.
     const auto failingFor = [&] {
