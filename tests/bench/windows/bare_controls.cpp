@@ -1,6 +1,9 @@
-// Benchmark baseline: a window with the same 24 controls as the program, at the
-// same places, with the same texts, classes and font, and no logic at all: what
-// the program's own work is measured against.
+// Benchmark baseline: a window with the same title and the same 24 controls as
+// the program, at the same places, with the same texts, classes and font, and
+// no logic at all: what the program's own work is measured against. Title and
+// font as the program draws them, so that the glyphs read from the font file
+// are the same ones (under Wine the 9-point minimum and the Chinese title
+// alone put some 1.2 MB of font pages on the working set).
 #include <windows.h>
 #include <commctrl.h>
 
@@ -75,7 +78,11 @@ void createControls(HWND parent) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi);
-    font = CreateFontIndirectW(&metrics.lfMessageFont);
+    // The program's font: the message font, at least 9 points.
+    LOGFONTW message = metrics.lfMessageFont;
+    const LONG legible = -MulDiv(9, static_cast<int>(dpi), 72);
+    if (message.lfHeight > legible) message.lfHeight = legible;
+    font = CreateFontIndirectW(&message);
     auto scaled = [dpi](int pixels) { return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); };
     int id = 100;
     for (const Control& control : controls) {
@@ -121,7 +128,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = L"BenchBareControlsWindow";
     RegisterClassExW(&windowClass);
-    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass.lpszClassName, L"bare controls",
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass.lpszClassName, L"澄晖屏幕亮度调节器v1.0",
                                   WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 50, 50, 402, 326,
                                   nullptr, nullptr, instance, nullptr);
     ShowWindow(window, SW_SHOW);

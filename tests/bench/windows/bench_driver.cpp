@@ -366,7 +366,7 @@ BacklightDrag dragBacklightSlider(const std::wstring& programExe, int latency) {
     BacklightDrag drag;
     simulateOneMonitor(latency);
     Program program(programExe);
-    Sleep(static_cast<DWORD>(latency) * 3 + 500);  // found and read
+    // The dialog is the first use: its monitors are looked for once it opens.
     PostMessageW(program.window(), WM_SYSCOMMAND, firstSystemMenuId, 0);
     OwnedSearch dialog{program.window(), nullptr};
     for (const double end = now() + 10; !dialog.found && now() < end; Sleep(20))
@@ -377,6 +377,8 @@ BacklightDrag dragBacklightSlider(const std::wstring& programExe, int latency) {
     }
     ChildSearch search{TRACKBAR_CLASSW, nullptr, 100, nullptr};
     EnumChildWindows(dialog.found, findChild, reinterpret_cast<LPARAM>(&search));
+    // Found and read: the slider is enabled.
+    for (const double end = now() + 10; search.found && !IsWindowEnabled(search.found) && now() < end;) Sleep(20);
     if (!search.found || !IsWindowEnabled(search.found)) {
         drag.problem = search.found ? "the 背光 slider is greyed" : "no 背光 slider found";
         PostMessageW(dialog.found, WM_CLOSE, 0, 0);
