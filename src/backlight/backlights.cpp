@@ -36,12 +36,29 @@ std::vector<BacklightRestored> restoreResults(const Backlights& backlights) {
     return results;
 }
 
+// A display or monitor still being found or read, its call on its way.
+bool anyStillLooking(const Backlights& backlights) {
+    for (const BacklightDisplay& display : backlights.displays) {
+        if (display.call.ticket == 0) continue;
+        if (display.status == looking) return true;
+        for (const BacklightMonitor& monitor : display.monitors) {
+            if (monitor.status == looking) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void lookForBacklights(Backlights& backlights) {
-    // An earlier run's level to give back (a night, a change, then a kill).
-    if (!backlights.inUse && anyBacklightKept()) backlights.inUse = true;
     startFinding(backlights, false);
+    // An earlier run's level to give back (a night, a change, then a kill).
+    for (const BacklightDisplay& display : backlights.displays) {
+        if (anyBacklightKept(display.key)) {
+            useBacklights(backlights);
+            break;
+        }
+    }
 }
 
 void useBacklights(Backlights& backlights) {
@@ -51,9 +68,8 @@ void useBacklights(Backlights& backlights) {
 }
 
 void useBacklightsAwaitingAnswers(Backlights& backlights, unsigned milliseconds) {
-    if (backlights.inUse) return;
     useBacklights(backlights);
-    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, anyOnItsWay,
+    waitForAnswers(backlights, monotonicMilliseconds() + milliseconds, anyStillLooking,
                    waitForBacklightAnswersKeepingWindow);
 }
 

@@ -31,9 +31,11 @@ void lookForBacklights(Backlights& backlights);
 // for now, unless they are already. Until then a display's backlight is
 // looking.
 void useBacklights(Backlights& backlights);
-// For a command that says what the backlights are (--status): when nothing
-// had used them yet, they are looked for now and their answers awaited, at
-// most this long, the window kept as for --restore.
+// For a command handed to the running program that reads or sets them
+// (--status, --backlight): they are in use from now, and while a display or a
+// monitor is still being found or read its answers are awaited, at most this
+// long, the window kept as for --restore, so that the reply says what the
+// monitors answered.
 void useBacklightsAwaitingAnswers(Backlights& backlights, unsigned milliseconds);
 // The platform's answers have come (Event::backlightAnswered).
 void onBacklightsAnswered(Backlights& backlights);

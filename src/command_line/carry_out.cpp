@@ -234,7 +234,6 @@ CommandReply carryOut(CommandTarget& target, const Command& command) {
         identifyDisplays(target.identification, displays);
         return {exitDone, "每个显示器上显示了它的编号\n"};
     case status:
-        useBacklightsAwaitingAnswers(target.backlights, backlightRestoreAtCloseMilliseconds);
         return {exitDone, formatStatus(currentStatus(state, displays, target.extraDimming, target.schedule,
                                                      target.backlights, target.pause))};
     case help:
@@ -305,6 +304,9 @@ CommandReply carryOutCommand(CommandTarget& target, const Command& command) {
 void answerReceivedCommand(CommandTarget& target) {
     const std::optional<Command> command = decodeRequest(takeReceivedCommand());
     if (!command) return;
+    // Within the sender's 5 s: the reply says what the monitors answered, not that they are being looked for.
+    if (command->kind == CommandKind::status || command->kind == CommandKind::backlight)
+        useBacklightsAwaitingAnswers(target.backlights, backlightRestoreAtCloseMilliseconds);
     replyToCommand(encodeReply(carryOutCommand(target, *command)));
     // Only now: taking a window down may wait for the window manager (seconds
     // for each overlay under Wine), and the sender waits for its answer only 5 s.

@@ -23,10 +23,12 @@ bool writeDayBacklight(const std::string& displayKey, int monitor, const std::st
     return writeSetting(dayBacklightSection, originalBacklightKey(displayKey, monitor), level);
 }
 
-bool anyBacklightKept() {
+bool anyBacklightKept(const std::string& displayKey) {
+    const std::string prefix = displayKey + ' ';
     for (const char* section : {originalBacklightSection, dayBacklightSection}) {
         for (const std::string& key : iniKeyNames(settingsPath(), section)) {
-            if (!readSetting(section, key).empty()) return true;
+            const std::string level = key.starts_with(prefix) ? readSetting(section, key) : std::string();
+            if (!level.empty() && level.find_first_not_of("0123456789") == std::string::npos) return true;
         }
     }
     return false;

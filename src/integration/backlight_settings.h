@@ -23,5 +23,5 @@ bool writeOriginalBacklight(const std::string& displayKey, int monitor, const st
 std::string readDayBacklight(const std::string& displayKey, int monitor);
 bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level);
 
-// Whether either section keeps a level for any monitor.
-bool anyBacklightKept();
+// Whether either section keeps a level (a number) for any monitor of the display.
+bool anyBacklightKept(const std::string& displayKey);

@@ -160,11 +160,14 @@ std::vector<BacklightAnswer> waitForBacklightAnswers(unsigned milliseconds) {
     return waitForAnswersDue(milliseconds);
 }
 
-// Within a handler the same: the events the window's messages raise meanwhile
-// would wait for the handler to end, and the fake raises none while it waits.
+// Within a handler the same, but the window hears of them: the real one
+// dispatches the message that tells it, and the event waits in the queue until
+// the handler ends.
 std::vector<BacklightAnswer> waitForBacklightAnswersKeepingWindow(unsigned milliseconds) {
     record("waitForBacklightAnswersKeepingWindow(" + std::to_string(milliseconds) + ")");
-    return waitForAnswersDue(milliseconds);
+    std::vector<BacklightAnswer> answers = waitForAnswersDue(milliseconds);
+    if (!answers.empty() && fake.mainWindowExists) raiseEvent(mainWindowSource, Event::backlightAnswered);
+    return answers;
 }
 
 std::optional<std::uint64_t> nextBacklightAnswerDue() {

@@ -101,9 +101,9 @@ TEST_F(BacklightControls, WhileStillLookedForTheRowSaysSoAndFollowsTheAnswerWhen
     start();
     open();
     EXPECT_EQ(row(), std::string("greyed — [—] ") + lookingText) << "no thumb: no level that would read as 0 %";
-    EXPECT_EQ(statusEnd(1), "number=1 correction=0 left-alone=no backlight=none");
+    EXPECT_EQ(statusEnd(1), "number=1 correction=0 left-alone=no backlight=64") << "--status waits for the answers";
 
-    advanceClock(300);
+    advanceClock(0);
     EXPECT_EQ(row(), "enabled 64 [64%] ") << "shown while the dialog is open";
     userMovesDialogSlider(backlightSlider, 30);
     EXPECT_EQ(text(backlightValue), "30%");

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "integration/backlight_settings.h"
 #include "integration/schedule_settings.h"
 #include "integration/settings.h"
 #include "platform/system.h"
@@ -60,12 +61,52 @@ TEST_F(BacklightProgram, APlainStartReachesNoMonitorAndTheFirstUseLooksForThem) 
     }
 }
 
-TEST_F(BacklightProgram, StatusAnswersWithTheLevelItLookedFor) {
+// A command handed to the running program answers with what the monitors
+// said, not that they are being looked for.
+TEST_F(BacklightProgram, ACommandThatFirstUsesThemAnswersWithWhatTheMonitorsSaid) {
     monitor().level = 64;
+    monitor().latency = 300;
     startAlone();
-    const std::optional<CommandReply> reply = hand({CommandKind::status});
+    std::optional<CommandReply> reply = hand({CommandKind::status});
     ASSERT_TRUE(reply);
     EXPECT_NE(reply->text.find("backlight=64"), std::string::npos) << reply->text;
+
+    // Another display, looked for by --backlight's own use: a monitor
+    // without DDC/CI fails with its reason at once, and --status right after
+    // a first use waits for that use's answers as well.
+    SetUp();
+    addSecondDisplay({.level = 60, .latency = 300});
+    monitor().reachable = false;
+    startAlone();
+    reply = hand(backlightCommand(1, 30));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->exitCode, exitFailed) << reply->text;
+    EXPECT_NE(reply->text.find("它不支持 DDC/CI"), std::string::npos) << reply->text;
+    askBacklight(backlights(), key(1), 40);  // looked for already; its read still on its way
+    reply = hand({CommandKind::status});
+    ASSERT_TRUE(reply);
+    EXPECT_NE(reply->text.find("number=2 correction=0 left-alone=no backlight=60"), std::string::npos) << reply->text;
+}
+
+// A level kept from an earlier run is what Normal puts back, though nothing
+// else of this run used the backlights; one for a display not attached, or
+// one that is no number, does not have them looked for.
+TEST_F(BacklightProgram, ALevelKeptFromAKilledRunIsPutBackByNormal) {
+    monitor().level = 25;
+    writeOriginalBacklight(key(), 0, "60");
+    startAlone();
+    restoreBacklights(backlights());
+    advanceClock(1000);
+    EXPECT_EQ(monitor().level, 60);
+    EXPECT_EQ(keptOriginal(), "");
+
+    for (const auto& [displayKey, level] : {std::pair<std::string, const char*>{"another display", "60"},
+                                           {"", "abc"}}) {
+        SetUp();
+        writeOriginalBacklight(displayKey.empty() ? key() : displayKey, 0, level);
+        startAlone();
+        EXPECT_EQ(callsToFirstMonitor(), 0u) << level;
+    }
 }
 
 TEST_F(BacklightProgram, WhatWillUseTheBacklightHasTheMonitorsLookedForAtStart) {
