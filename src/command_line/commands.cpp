@@ -4,7 +4,7 @@
 
 #include "engine/colour_temperature.h"
 #include "engine/per_display.h"
-#include "keys/key_text.h"
+#include "integration/settings.h"
 #include "overlay/extra_dimming.h"
 #include "pause/pause.h"
 

@@ -1,5 +1,6 @@
 #include "integration/settings.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/settings_file.h"
@@ -11,6 +12,12 @@ std::string flagText(bool yes) {
 }
 
 }  // namespace
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+}
 
 std::string settingsPath() {
     return runDirectory() + "\\Save.ini";

@@ -54,6 +54,10 @@ std::string readSetting(const std::string& section, const std::string& key);
 std::int32_t readSettingInt(const std::string& section, const std::string& key);
 bool writeSetting(const std::string& section, const std::string& key, const std::string& value);
 
+// Two names the same but for the case of their ASCII letters, as Save.ini's
+// names are compared (keys, program names, commands' words).
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
 // Decimal text to a 32-bit integer: blanks before it are skipped, then an
 // optional sign and the leading decimal digits count; a value beyond 32 bits
 // stops at the nearest limit; text without leading digits is 0.

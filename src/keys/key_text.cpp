@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "integration/settings.h"
+
 namespace {
 
 struct NamedKey {
@@ -102,11 +104,6 @@ std::optional<KeyCombination> keyFromText(std::string_view text) {
     combination.key = keyOfName(text);
     if (combination.key == 0) return std::nullopt;
     return combination;
-}
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 bool isUsableKey(const KeyCombination& combination) {

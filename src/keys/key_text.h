@@ -17,5 +17,3 @@ std::optional<KeyCombination> keyFromText(std::string_view text);
 // A combination the program may take for itself: a key it can name, with Ctrl
 // or Alt, so that no key is taken from the typing of other programs.
 bool isUsableKey(const KeyCombination& combination);
-// Two names the same but for the case of their ASCII letters, as Save.ini's are compared.
-bool sameIgnoringCase(std::string_view a, std::string_view b);

@@ -2,18 +2,11 @@
 
 #include <algorithm>
 
+#include "integration/settings.h"
+
 namespace {
 
 constexpr std::string_view separator = "; ";
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameProgramName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
@@ -73,7 +66,7 @@ ProgramList readProgramList(std::string_view text) {
 bool listsProgram(std::string_view list, std::string_view program) {
     while (!list.empty()) {
         const std::size_t end = list.find(separator);
-        if (sameProgramName(list.substr(0, end), program)) return true;
+        if (sameIgnoringCase(list.substr(0, end), program)) return true;
         list = end == std::string_view::npos ? std::string_view() : list.substr(end + separator.size());
     }
     return false;
