@@ -9,7 +9,3 @@ ProgramState state;
 ProgramState& programState() {
     return state;
 }
-
-void resetProgramState() {
-    state = ProgramState{};
-}
