@@ -5,7 +5,6 @@
 #include "backlight/kept_levels.h"
 #include "backlight/monitor_calls.h"
 #include "backlight/night.h"
-#include "integration/backlight_settings.h"
 #include "platform/clock.h"
 
 namespace {
@@ -53,12 +52,7 @@ bool anyStillLooking(const Backlights& backlights) {
 void lookForBacklights(Backlights& backlights) {
     startFinding(backlights, false);
     // An earlier run's level to give back (a night, a change, then a kill).
-    for (const BacklightDisplay& display : backlights.displays) {
-        if (anyBacklightKept(display.key)) {
-            useBacklights(backlights);
-            break;
-        }
-    }
+    if (!backlights.inUse && anyLevelKept(backlights.displays)) useBacklights(backlights);
 }
 
 void useBacklights(Backlights& backlights) {

@@ -35,6 +35,15 @@ void writeUnwrittenOriginals(Backlights& backlights) {
 
 }  // namespace
 
+bool anyLevelKept(const std::vector<BacklightDisplay>& displays) {
+    const std::vector<StoredBacklightLevel> stored = readStoredBacklightLevels();
+    return std::any_of(stored.begin(), stored.end(), [&](const StoredBacklightLevel& entry) {
+        return keptLevel(entry.level, 0) && std::any_of(displays.begin(), displays.end(), [&](const BacklightDisplay& display) {
+                   return entry.key.starts_with(display.key + ' ');
+               });
+    });
+}
+
 std::optional<int> keptOriginal(const std::string& displayKey, int monitor, int maximum) {
     return keptLevel(readOriginalBacklight(displayKey, monitor), maximum);
 }

@@ -5,12 +5,16 @@
 // A damaged entry, or one above the monitor's maximum, is no level at all.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backlight/backlight_state.h"
 
 // As Save.ini keeps them; the maximum is the monitor's own (0: not known yet).
 std::optional<int> keptOriginal(const std::string& displayKey, int monitor, int maximum);
 std::optional<int> keptDayLevel(const std::string& displayKey, int monitor, int maximum);
+
+// Save.ini keeps a level, of either kind, for a monitor of one of these displays.
+bool anyLevelKept(const std::vector<BacklightDisplay>& displays);
 
 // The level the monitor goes back to: Save.ini's, else the one held since the
 // program's first change of it in this run.

@@ -23,13 +23,13 @@ bool writeDayBacklight(const std::string& displayKey, int monitor, const std::st
     return writeSetting(dayBacklightSection, originalBacklightKey(displayKey, monitor), level);
 }
 
-bool anyBacklightKept(const std::string& displayKey) {
-    const std::string prefix = displayKey + ' ';
+std::vector<StoredBacklightLevel> readStoredBacklightLevels() {
+    std::vector<StoredBacklightLevel> stored;
     for (const char* section : {originalBacklightSection, dayBacklightSection}) {
-        for (const std::string& key : iniKeyNames(settingsPath(), section)) {
-            const std::string level = key.starts_with(prefix) ? readSetting(section, key) : std::string();
-            if (!level.empty() && level.find_first_not_of("0123456789") == std::string::npos) return true;
+        for (std::string& key : iniKeyNames(settingsPath(), section)) {
+            std::string level = readSetting(section, key);
+            if (!level.empty()) stored.push_back({std::move(key), std::move(level)});
         }
     }
-    return false;
+    return stored;
 }

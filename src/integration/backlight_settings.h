@@ -6,6 +6,7 @@
 // text means, and when it is written or cleared, is decided by the backlight
 // (backlight/backlights.h).
 #include <string>
+#include <vector>
 
 inline constexpr const char* originalBacklightSection = "Original backlight";
 inline constexpr const char* dayBacklightSection = "Backlight by day";
@@ -23,5 +24,9 @@ bool writeOriginalBacklight(const std::string& displayKey, int monitor, const st
 std::string readDayBacklight(const std::string& displayKey, int monitor);
 bool writeDayBacklight(const std::string& displayKey, int monitor, const std::string& level);
 
-// Whether either section keeps a level (a number) for any monitor of the display.
-bool anyBacklightKept(const std::string& displayKey);
+// Every key either section holds that is not cleared, with its text, as stored.
+struct StoredBacklightLevel {
+    std::string key;  // originalBacklightKey's
+    std::string level;
+};
+std::vector<StoredBacklightLevel> readStoredBacklightLevels();

@@ -180,7 +180,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case firstFrameShownMessage:
         report(mainWindowSource, Event::firstFrameShown);
-        SetTimer(window, waitsForInputTimer, USER_TIMER_MINIMUM, nullptr);
+        // Without a timer the rest of the start comes at once rather than never.
+        if (!SetTimer(window, waitsForInputTimer, USER_TIMER_MINIMUM, nullptr)) report(mainWindowSource, Event::waitsForInput);
         return 0;
     case closeAfterMenuMessage:
         destroyMainWindow();
